@@ -1,0 +1,28 @@
+#include "fuzz_targets.h"
+
+#include "core/found_file.h"
+
+namespace vorlix::fuzz {
+
+namespace {
+
+void Sniffers(const uint8_t* data, size_t size)
+{
+    CFoundFile file;
+    int count = static_cast<int>(size < SNIFF_BYTES ? size : SNIFF_BYTES);
+    file.IdentifyBytes(data, count, FIND_ALL, nullptr);
+    file.IdentifyBytes(data, count, FIND_ALL, nullptr, true);
+}
+
+const FUZZ_TARGET kTargets[] = {
+    {"sniffers", Sniffers},
+};
+
+}  // namespace
+
+std::span<const FUZZ_TARGET> Targets()
+{
+    return kTargets;
+}
+
+}  // namespace vorlix::fuzz

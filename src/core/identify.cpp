@@ -1,0 +1,90 @@
+// Identify and its group drivers: which sniffers run, in which order.
+#include <vector>
+
+#include "core/format_sniffer.h"
+#include "core/found_file.h"
+
+namespace vorlix {
+
+namespace {
+
+// Tries the sniffers of one group in order; the first match names the format.
+template <typename... Sniffers>
+int RunGroup(std::string& format, const uint8_t* bytes, int count)
+{
+    format.clear();
+    int result = -1;
+    auto tryOne = [&](auto sniffer) {
+        if (result == 0 || sniffer.Match(bytes, count) != 0)
+            return;
+        format = sniffer.Name();
+        result = 0;
+    };
+    (tryOne(Sniffers()), ...);
+    return result;
+}
+
+}  // namespace
+
+int CFoundFile::IdentifyImage(const uint8_t* bytes, int count, const StopFlag*)
+{
+    return RunGroup<CJpgSniffer, CGifSniffer, CPngSniffer, CJp2Sniffer, CBmpSniffer, CIcoSniffer,
+                    CWebpSniffer>(m_strFormat, bytes, count);
+}
+
+int CFoundFile::IdentifyFlash(const uint8_t* bytes, int count, const StopFlag*)
+{
+    return RunGroup<CSwfSniffer>(m_strFormat, bytes, count);
+}
+
+int CFoundFile::IdentifyVideo(const uint8_t* bytes, int count, const StopFlag*)
+{
+    return RunGroup<CFlvSniffer, CMp4Sniffer, CWebmSniffer, CTsSniffer, CM4vSniffer, C3gpSniffer,
+                    C3g2Sniffer, CMovSniffer, CWmvSniffer, CMpgSniffer, CVobSniffer, CRmSniffer>(
+        m_strFormat, bytes, count);
+}
+
+int CFoundFile::IdentifyAudio(const uint8_t* bytes, int count, const StopFlag*)
+{
+    return RunGroup<CMp3Sniffer, CM4aSniffer, CWavSniffer, CRaSniffer>(m_strFormat, bytes, count);
+}
+
+int CFoundFile::Identify(uint32_t mask, const StopFlag* stopFlag, bool modernFormats)
+{
+    std::vector<uint8_t> head;
+    if (!ReadBody(m_strPath, m_body, SNIFF_BYTES, head))
+        return -1;
+    return IdentifyBytes(head.data(), static_cast<int>(head.size()), mask, stopFlag, modernFormats);
+}
+
+int CFoundFile::IdentifyBytes(const uint8_t* bytes, int count, uint32_t mask, const StopFlag* stopFlag,
+                              bool /*modernFormats*/)
+{
+    // Bodies shorter than 64 bytes are never recognised.
+    if (count < SNIFF_BYTES)
+        return -1;
+    struct Group {
+        uint32_t bit;
+        int32_t category;
+        int (CFoundFile::*run)(const uint8_t*, int, const StopFlag*);
+    };
+    static const Group kGroups[] = {
+        {FIND_IMAGE, CATEGORY_IMAGE, &CFoundFile::IdentifyImage},
+        {FIND_FLASH, CATEGORY_FLASH, &CFoundFile::IdentifyFlash},
+        {FIND_VIDEO, CATEGORY_VIDEO, &CFoundFile::IdentifyVideo},
+        {FIND_AUDIO, CATEGORY_AUDIO, &CFoundFile::IdentifyAudio},
+    };
+    for (const Group& group : kGroups) {
+        if (!(mask & group.bit))
+            continue;
+        if ((this->*group.run)(bytes, SNIFF_BYTES, stopFlag) == 0) {
+            m_nCategory = group.category;
+            return 0;
+        }
+        if (IsStopped(stopFlag))
+            return 1;
+    }
+    return -1;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,160 @@
+#include "platform/file_body.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace vorlix {
+
+namespace {
+
+// pread that retries on interruption and stops at end of file.
+size_t ReadAt(int fd, uint8_t* dst, size_t count, int64_t offset)
+{
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = pread(fd, dst + done, count - done, offset + static_cast<int64_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+// Walks the stored (undecoded) bytes of the body in chunks, handing each to
+// `take` until it returns false or the body ends. Ranges past the end of the
+// file are cut: the file may be shorter than its record claims.
+template <typename Take>
+void ForEachStoredChunk(int fd, const FILE_BODY& body, Take take)
+{
+    constexpr size_t kChunk = 1 << 16;
+    std::vector<uint8_t> buffer(kChunk);
+    auto walk = [&](int64_t offset, int64_t length) {
+        while (length > 0) {
+            size_t want = static_cast<size_t>(std::min<int64_t>(length, kChunk));
+            size_t got = ReadAt(fd, buffer.data(), want, offset);
+            if (got == 0 || !take(buffer.data(), got) || got < want)
+                return false;
+            offset += static_cast<int64_t>(got);
+            length -= static_cast<int64_t>(got);
+        }
+        return true;
+    };
+    if (body.IsWholeFile()) {
+        walk(0, INT64_MAX);
+        return;
+    }
+    for (const BODY_RANGE& range : body.ranges)
+        if (range.offset >= 0 && range.length > 0 && !walk(range.offset, range.length))
+            return;
+}
+
+void ReadStored(int fd, const FILE_BODY& body, size_t maxBytes, std::vector<uint8_t>& out)
+{
+    if (maxBytes == 0)
+        return;
+    ForEachStoredChunk(fd, body, [&](const uint8_t* data, size_t size) {
+        size_t take = std::min(size, maxBytes - out.size());
+        out.insert(out.end(), data, data + take);
+        return out.size() < maxBytes;
+    });
+}
+
+// Inflates a gzip or zlib stream as it is read, stopping at maxBytes of output
+// or at the first error and keeping what was decoded so far. "deflate" bodies
+// without the zlib wrapper (some servers send raw deflate) are retried raw.
+bool Inflate(int fd, const FILE_BODY& body, size_t maxBytes, std::vector<uint8_t>& out)
+{
+    int windowBits = body.encoding == BodyEncoding::Gzip ? 15 + 16 : 15 + 32;
+    for (bool raw = false;; raw = true) {
+        z_stream zs{};
+        if (inflateInit2(&zs, raw ? -15 : windowBits) != Z_OK)
+            return false;
+        int rc = Z_OK;
+        out.clear();
+        ForEachStoredChunk(fd, body, [&](const uint8_t* data, size_t size) {
+            zs.next_in = const_cast<Bytef*>(data);
+            zs.avail_in = static_cast<uInt>(size);
+            while (zs.avail_in > 0 && out.size() < maxBytes) {
+                size_t want = std::min<size_t>(maxBytes - out.size(), 1 << 16);
+                size_t old = out.size();
+                out.resize(old + want);
+                zs.next_out = out.data() + old;
+                zs.avail_out = static_cast<uInt>(want);
+                rc = inflate(&zs, Z_NO_FLUSH);
+                out.resize(old + (want - zs.avail_out));
+                if (rc != Z_OK)
+                    return false;
+            }
+            return out.size() < maxBytes;
+        });
+        inflateEnd(&zs);
+        if (!out.empty() || rc == Z_STREAM_END)
+            return true;
+        if (raw || body.encoding != BodyEncoding::Deflate)
+            return false;
+    }
+}
+
+}  // namespace
+
+int64_t FILE_BODY::StoredSize() const
+{
+    if (IsWholeFile())
+        return -1;
+    int64_t total = 0;
+    for (const BODY_RANGE& range : ranges)
+        if (range.length > 0 && total <= INT64_MAX - range.length)
+            total += range.length;
+    return total;
+}
+
+int OpenRegularFile(const std::string& path)
+{
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool ReadBodyFd(int fd, const FILE_BODY& body, size_t maxBytes, std::vector<uint8_t>& out)
+{
+    out.clear();
+    switch (body.encoding) {
+    case BodyEncoding::Identity:
+        ReadStored(fd, body, maxBytes, out);
+        return true;
+    case BodyEncoding::Gzip:
+    case BodyEncoding::Deflate:
+        return Inflate(fd, body, maxBytes, out);
+    case BodyEncoding::Other:
+        return false;
+    }
+    return false;
+}
+
+bool ReadBody(const std::string& path, const FILE_BODY& body, size_t maxBytes,
+              std::vector<uint8_t>& out)
+{
+    out.clear();
+    int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return false;
+    bool ok = ReadBodyFd(fd, body, maxBytes, out);
+    close(fd);
+    return ok;
+}
+
+}  // namespace vorlix

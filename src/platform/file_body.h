@@ -1,0 +1,44 @@
+// Reading the media body of a file: the whole file, or byte ranges of it inside
+// a cache container, possibly compressed with a content encoding.
+// Cache files are untrusted and may change while we read: every range is
+// checked against the file, a short file yields fewer bytes, never an error
+// beyond "false".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+struct BODY_RANGE {
+    int64_t offset;
+    int64_t length;
+};
+
+enum class BodyEncoding { Identity, Gzip, Deflate, Other };
+
+struct FILE_BODY {
+    std::vector<BODY_RANGE> ranges;  // empty: the whole file
+    BodyEncoding encoding = BodyEncoding::Identity;
+
+    bool IsWholeFile() const { return ranges.empty(); }
+    // Stored bytes of the ranges (before decoding); -1 for the whole file.
+    int64_t StoredSize() const;
+};
+
+// Opens a file for reading only if it is a regular file (a FIFO or device
+// never blocks or is read). Returns the descriptor, or -1.
+int OpenRegularFile(const std::string& path);
+
+// Reads up to maxBytes of the decoded body into out. Returns false when the
+// file cannot be opened, or when the body is encoded in a way we cannot undo.
+// A body that decodes to fewer bytes than asked simply gives fewer.
+bool ReadBody(const std::string& path, const FILE_BODY& body, size_t maxBytes,
+              std::vector<uint8_t>& out);
+
+// The same, on an already open descriptor (the caller keeps it).
+bool ReadBodyFd(int fd, const FILE_BODY& body, size_t maxBytes, std::vector<uint8_t>& out);
+
+}  // namespace vorlix
