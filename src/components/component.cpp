@@ -1,0 +1,23 @@
+#include "components/component.h"
+
+#include <sys/stat.h>
+
+#include "platform/process_runner.h"
+
+namespace vorlix {
+
+int CComponent::SetPath(const std::string& path)
+{
+    m_strPath = path;
+    return 0;
+}
+
+int CComponent::Execute(const std::string& commandLine, const StopFlag* stopFlag)
+{
+    struct stat st;
+    if (m_strPath.empty() || stat(m_strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return RunProcess(m_strPath, SplitCommandLine(commandLine), stopFlag) == 0 ? 0 : -1;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,24 @@
+// Base of the wrappers around the three tools: where the executable is, and
+// running one command line to its end.
+#pragma once
+
+#include <string>
+
+#include "core/found_file.h"
+
+namespace vorlix {
+
+class CComponent {
+public:
+    virtual ~CComponent() = default;
+
+    virtual int SetPath(const std::string& path);
+    // Runs the command line (its first argument names the tool) and waits,
+    // following the stop flag when one is given. 0 when the tool exited with
+    // 0, else -1 (not found, not started, failed, or ended by a stop).
+    virtual int Execute(const std::string& commandLine, const StopFlag* stopFlag);
+
+    std::string m_strPath;
+};
+
+}  // namespace vorlix

@@ -1,0 +1,19 @@
+// Reading the probe tool's "MediaInfo" document into a CMediaInfo.
+#pragma once
+
+#include <string>
+
+#include "core/found_file.h"
+#include "core/media_info.h"
+
+namespace vorlix {
+
+// Fills `info` from the document; fields the document leaves out keep their
+// current values. 0, or -1 when the file is missing, malformed or lacks the
+// "MediaInfo"/"File" elements.
+int Parse(CMediaInfo& info, const std::string& documentPath);
+
+// Resets `info` and probes `path` with the probe tool. 0 or -1.
+int Load(CMediaInfo& info, const std::string& path, const StopFlag* stopFlag, const std::string& extra = {});
+
+}  // namespace vorlix

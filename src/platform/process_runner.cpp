@@ -1,0 +1,141 @@
+#include "platform/process_runner.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace vorlix {
+
+namespace {
+
+constexpr auto POLL_INTERVAL = std::chrono::milliseconds(100);
+constexpr auto GRACE_PERIOD = std::chrono::milliseconds(1000);
+
+// Non-blocking reap; true once the child has ended (status filled).
+bool Reaped(pid_t pid, int& status)
+{
+    for (;;) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return true;
+        if (r == 0)
+            return false;
+        if (errno != EINTR)
+            return true;  // not our child any more: nothing left to wait for
+    }
+}
+
+int BlockingWait(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return status;
+}
+
+int ExitCode(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int WaitWithStopFlag(pid_t pid, const std::atomic<int32_t>* stopFlag)
+{
+    int status = 0;
+    for (;;) {
+        int32_t stop = stopFlag->load(std::memory_order_relaxed);
+        if (stop == 2 || stop == 3) {
+            auto deadline = std::chrono::steady_clock::now() + GRACE_PERIOD;
+            while (std::chrono::steady_clock::now() < deadline) {
+                if (Reaped(pid, status))
+                    return ExitCode(status);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (Reaped(pid, status))
+                return ExitCode(status);
+            kill(pid, SIGKILL);
+            BlockingWait(pid);
+            return -1;
+        }
+        if (Reaped(pid, status))
+            return ExitCode(status);
+        std::this_thread::sleep_for(POLL_INTERVAL);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(const std::string& line)
+{
+    std::vector<std::string> args;
+    std::string current;
+    bool inQuotes = false;
+    bool hasToken = false;
+    for (char c : line) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            hasToken = true;
+        } else if (c == ' ' && !inQuotes) {
+            if (hasToken)
+                args.push_back(current);
+            current.clear();
+            hasToken = false;
+        } else {
+            current += c;
+            hasToken = true;
+        }
+    }
+    if (hasToken)
+        args.push_back(current);
+    return args;
+}
+
+int RunProcess(const std::string& path, const std::vector<std::string>& args,
+               const std::atomic<int32_t>* stopFlag)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    if (argv.empty())
+        argv.push_back(const_cast<char*>(path.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // No handle inheritance: nothing of ours beyond the three streams.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0)
+        return -1;
+
+    if (!stopFlag) {
+        int status = BlockingWait(pid);
+        return status < 0 ? -1 : ExitCode(status);
+    }
+    return WaitWithStopFlag(pid, stopFlag);
+}
+
+}  // namespace vorlix

@@ -1,0 +1,24 @@
+// Starting a tool as a child process and waiting for it, with the stop-flag
+// rules of the component runner.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+// Splits a command line into arguments: blanks separate, double quotes group
+// and are removed, nothing is escaped.
+std::vector<std::string> SplitCommandLine(const std::string& line);
+
+// Runs `path` with `args` (args[0] included) with every standard stream on
+// /dev/null and waits. Without a stop flag the wait has no limit. With one, it
+// is polled every 100 ms; once it holds 2 or 3 the child gets 1000 ms more and
+// is then killed. Returns the exit code, or -1 when the child could not be
+// started, was killed or died of a signal.
+int RunProcess(const std::string& path, const std::vector<std::string>& args,
+               const std::atomic<int32_t>* stopFlag);
+
+}  // namespace vorlix

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "components/component.h"
+#include "components/component_paths.h"
+#include "components/encode_component.h"
+#include "components/probe_component.h"
+#include "platform/process_runner.h"
+#include "platform/temp_file.h"
+#include "test_files.h"
+
+namespace vorlix {
+namespace {
+
+using test::CScratchFolder;
+using test::ReadText;
+
+TEST(SplitCommandLine, QuotesGroupAndAreRemoved)
+{
+    using Args = std::vector<std::string>;
+    EXPECT_EQ(SplitCommandLine("\"/a b/c\" -i \"x y\"  -y"), (Args{"/a b/c", "-i", "x y", "-y"}));
+    EXPECT_EQ(SplitCommandLine("-af \"adelay=5|5\" \"\""), (Args{"-af", "adelay=5|5", ""}));
+    EXPECT_EQ(SplitCommandLine("   "), Args{});
+}
+
+// The tool lists its arguments and where its standard streams lead.
+TEST(Execute, PassesTheArgumentsAndNullStreams)
+{
+    CScratchFolder dir;
+    std::string out = dir.Path() + "/args.txt";
+    // The streams are read first, before any redirection of the script's own.
+    std::string tool = dir.Write("list args",
+                                 "#!/bin/sh\nstreams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
+                                 "printf '%s\\n' \"$@\" \"$streams\" > \"" + out + "\"\n",
+                                 true);
+    CComponent component;
+    component.SetPath(tool);
+    EXPECT_EQ(component.Execute("\"" + tool + "\" \"/in put\" -o x", nullptr), 0);
+    EXPECT_EQ(ReadText(out), "/in put\n-o\nx\n/dev/null\n/dev/null\n/dev/null\n");
+}
+
+TEST(Execute, ExitCodesAndMissingTools)
+{
+    CScratchFolder dir;
+    struct CASE {
+        const char* script;
+        int expected;
+    } cases[] = {{"exit 0", 0}, {"exit 3", -1}, {"kill -9 $$", -1}};
+    for (const CASE& c : cases) {
+        std::string tool = dir.Write("tool", std::string("#!/bin/sh\n") + c.script + "\n", true);
+        CComponent component;
+        component.SetPath(tool);
+        StopFlag run{0};
+        EXPECT_EQ(component.Execute("\"" + tool + "\"", nullptr), c.expected) << c.script;
+        EXPECT_EQ(component.Execute("\"" + tool + "\"", &run), c.expected) << c.script;
+    }
+    CComponent missing;
+    missing.SetPath("sondrix");  // a bare name that was not found
+    EXPECT_EQ(missing.Execute("sondrix", nullptr), -1);
+    missing.SetPath(dir.Path());  // a folder is no executable
+    EXPECT_EQ(missing.Execute("x", nullptr), -1);
+}
+
+struct STOP_CASE {
+    const char* name;
+    const char* script;
+    int32_t flag;
+    int executeResult;  // CComponent::Execute
+    int encodeResult;   // the encoder wrapper
+};
+
+TEST(Execute, StopFlagRules)
+{
+    const STOP_CASE cases[] = {
+        // 2 and 3: the tool is given its second, then ended.
+        {"hanging tool, stop", "exec sleep 60", 2, -1, 1},
+        {"hanging tool, closing", "exec sleep 60", 3, -1, 1},
+        // A tool that quits within the grace period keeps its exit code.
+        {"quick tool, stop", "sleep 0.2; exit 0", 2, 0, 1},
+        // 1 (a pause toggle) never ends the wait.
+        {"pause toggle", "sleep 0.5; exit 0", 1, 0, 1},
+        {"failing tool, no stop", "exit 3", 0, -1, -1},
+    };
+    CScratchFolder dir;
+    for (const STOP_CASE& c : cases) {
+        std::string tool = dir.Write("tool", std::string("#!/bin/sh\n") + c.script + "\n", true);
+        CComponent component;
+        component.SetPath(tool);
+        StopFlag flag{c.flag};
+        EXPECT_EQ(component.Execute("\"" + tool + "\"", &flag), c.executeResult) << c.name;
+
+        CEncodeComponent encoder;
+        encoder.Init(tool, 0);
+        EXPECT_EQ(encoder.ExtractFrame("/in", dir.Path() + "/out.jpg", 0, 0, 0, "", &flag), c.encodeResult)
+            << c.name;
+    }
+}
+
+TEST(Execute, StopSetWhileWaiting)
+{
+    CScratchFolder dir;
+    std::string tool = dir.Write("tool", "#!/bin/sh\nexec sleep 60\n", true);
+    CEncodeComponent encoder;
+    encoder.Init(tool, 0);
+    StopFlag flag{0};
+    std::thread stopper([&flag] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        flag = 2;
+    });
+    EXPECT_EQ(encoder.ExtractFrame("/in", dir.Path() + "/out.jpg", 0, 0, 0, "", &flag), 1);
+    stopper.join();
+}
+
+TEST(TempFile, CreatedPrivateAndRemoved)
+{
+    std::string path;
+    {
+        CTempFile temp;
+        path = temp.Path();
+        ASSERT_FALSE(path.empty());
+        EXPECT_NE(path.find("/~Wu"), std::string::npos);
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(st.st_size, 0);
+    }
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
+    {
+        CTempFile gone;
+        unlink(gone.Path().c_str());  // already removed by someone: nothing to wait for
+    }
+}
+
+TEST(ComponentPaths, ComponentsFolderElseBareNames)
+{
+    CScratchFolder dir;
+    COMPONENT_PATHS bare = ResolveComponentPaths(dir.Path());
+    EXPECT_EQ(bare.probe, "sondrix");
+    EXPECT_EQ(bare.encoder, "codrix");
+    EXPECT_EQ(bare.player, "plavrix");
+    mkdir((dir.Path() + "/Components").c_str(), 0755);
+    dir.Write("Components/codrix", "", true);
+    COMPONENT_PATHS some = ResolveComponentPaths(dir.Path());
+    EXPECT_EQ(some.encoder, dir.Path() + "/Components/codrix");
+    EXPECT_EQ(some.probe, "sondrix");
+}
+
+// A stand-in probe that writes a fixed document to the file after "-o".
+std::string FakeProbe(const CScratchFolder& dir, const std::string& document, int exitCode)
+{
+    std::string doc = dir.Write("doc.xml", document);
+    return dir.Write("probe",
+                     "#!/bin/sh\nwhile [ \"$1\" != -o ]; do shift; done\ncat \"" + doc + "\" > \"$2\"\nexit " +
+                         std::to_string(exitCode) + "\n",
+                     true);
+}
+
+struct PROBE_CASE {
+    const char* name;
+    const char* input;
+    int exitCode;
+    int expected;
+};
+
+TEST(Probe, ParsesAndClassifiesOrFails)
+{
+    const char* document =
+        "<MediaInfo><File Format=\"mp4\" Duration=\"2000000\"><Streams>"
+        "<Stream Type=\"2\" Channels=\"2\"/><Stream Type=\"1\" Resolution=\"96x64\"/>"
+        "</Streams></File></MediaInfo>";
+    const PROBE_CASE cases[] = {
+        {"media", "/cache/f_000123", 0, 0},
+        {"text file", "/cache/notes.TXT", 0, -1},
+        {"log file", "/cache/x.log", 0, -1},
+        {"probe failed", "/cache/f_000123", 3, -1},
+    };
+    for (const PROBE_CASE& c : cases) {
+        CScratchFolder dir;
+        CProbeComponent probe;
+        probe.SetPath(FakeProbe(dir, document, c.exitCode));
+        CMediaInfo info;
+        EXPECT_EQ(probe.Probe(c.input, info, nullptr), c.expected) << c.name;
+        if (c.expected == 0) {
+            EXPECT_EQ(info.m_nDuration, 2000000);
+            EXPECT_EQ(info.m_nVideoStream, 1);
+            EXPECT_EQ(info.m_nAudioStream, 0);
+            EXPECT_EQ(info.m_dwFlags, MEDIA_HAS_VIDEO | MEDIA_HAS_AUDIO);
+        }
+    }
+}
+
+TEST(Probe, UnparsableDocumentFails)
+{
+    CScratchFolder dir;
+    CProbeComponent probe;
+    probe.SetPath(FakeProbe(dir, "<MediaInfo><File", 0));
+    CMediaInfo info;
+    EXPECT_EQ(probe.Probe("/cache/a", info, nullptr), -1);
+}
+
+}  // namespace
+}  // namespace vorlix
