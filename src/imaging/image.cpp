@@ -1,11 +1,55 @@
 #include "imaging/image.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "imaging/decoders.h"
+#include "imaging/image_scaler.h"
+
 namespace vorlix {
+
+namespace {
+
+constexpr const char* ERROR_FORMAT = "Decode: Unknown or wrong format";
+constexpr const char* ERROR_OPEN = "null file handler";
+// 256 megapixels: a corrupt header must not make us allocate gigabytes.
+constexpr int64_t MAX_PIXELS = int64_t(1) << 28;
+// No picture file we could show is larger than this.
+constexpr size_t MAX_FILE_BYTES = size_t(1) << 28;
+
+struct DECODER {
+    ImageFormat format;
+    bool (*matches)(ImageBytes);
+    bool (*decode)(ImageBytes, CImage&);
+};
+
+bool DecodeJpegWhole(ImageBytes data, CImage& image)
+{
+    return DecodeJpeg(data, image);
+}
+
+// Detection tries them in this order and takes the first that decodes.
+constexpr DECODER DECODERS[] = {
+    {ImageFormat::Bmp, IsBmp, DecodeBmp},
+    {ImageFormat::Jpeg, IsJpeg, DecodeJpegWhole},
+    {ImageFormat::Ico, IsIco, DecodeIco},
+    {ImageFormat::Gif, IsGif, DecodeGif},
+    {ImageFormat::Png, IsPng, DecodePng},
+    {ImageFormat::WebP, IsWebP, DecodeWebP},
+};
+
+}  // namespace
+
+bool CImage::IsSizeAllowed(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= MAX_PIXELS && height <= MAX_PIXELS &&
+           width * height <= MAX_PIXELS;
+}
 
 bool CImage::Allocate(int width, int height)
 {
-    // Cap at 256 megapixels: a corrupt header must not make us allocate gigabytes.
-    if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > (int64_t(1) << 28)) {
+    if (!IsSizeAllowed(width, height)) {
         Destroy();
         return false;
     }
@@ -15,12 +59,105 @@ bool CImage::Allocate(int width, int height)
     return true;
 }
 
+bool CImage::Load(const std::string& path, ImageFormat format)
+{
+    return ReadAndDecode(path, FILE_BODY{}, format, 0, 0);
+}
+
+bool CImage::Load(const std::string& path, const FILE_BODY& body, ImageFormat format)
+{
+    return ReadAndDecode(path, body, format, 0, 0);
+}
+
+bool CImage::LoadForBox(const std::string& path, const FILE_BODY& body, int maxWidth, int maxHeight)
+{
+    return ReadAndDecode(path, body, ImageFormat::Detect, std::max(maxWidth, 1), std::max(maxHeight, 1));
+}
+
+bool CImage::LoadFromMemory(std::span<const uint8_t> data, ImageFormat format)
+{
+    return Decode(data, format, 0, 0);
+}
+
+bool CImage::ReadAndDecode(const std::string& path, const FILE_BODY& body, ImageFormat format,
+                           int boxWidth, int boxHeight)
+{
+    Destroy();
+    int fd = OpenRegularFile(path);
+    if (fd < 0) {
+        SetError(ERROR_OPEN);
+        return false;
+    }
+    std::vector<uint8_t> data;
+    bool read = ReadBodyFd(fd, body, MAX_FILE_BYTES, data);
+    close(fd);
+    if (!read) {
+        SetError(ERROR_FORMAT);
+        return false;
+    }
+    return Decode(data, format, boxWidth, boxHeight);
+}
+
+bool CImage::Decode(std::span<const uint8_t> data, ImageFormat format, int boxWidth, int boxHeight)
+{
+    Destroy();
+    for (const DECODER& decoder : DECODERS) {
+        if ((format != ImageFormat::Detect && format != decoder.format) || !decoder.matches(data))
+            continue;
+        bool ok = decoder.format == ImageFormat::Jpeg ? DecodeJpeg(data, *this, boxWidth, boxHeight)
+                                                      : decoder.decode(data, *this);
+        if (ok) {
+            m_strError.clear();
+            return true;
+        }
+    }
+    Destroy();
+    SetError(ERROR_FORMAT);
+    return false;
+}
+
 PIXEL_RGBA CImage::PixelColor(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
         return {0, 0, 0, 0};
     const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_nWidth + x) * 4];
     return {p[0], p[1], p[2], p[3]};
+}
+
+bool CImage::ScaledToFit(int width, int height, CImage& destination) const
+{
+    if (!IsValid() || width <= 0 || height <= 0)
+        return false;
+    int fitW = 0, fitH = 0;
+    FitInBox(m_nWidth, m_nHeight, width, height, fitW, fitH);
+    if (fitW == m_nWidth && fitH == m_nHeight) {
+        if (&destination != this)
+            destination.Copy(*this);
+        return true;
+    }
+    return ScaleDown(*this, fitW, fitH, destination);
+}
+
+bool CImage::Thumbnail(int width, int height, PIXEL_RGBA canvas, CImage& destination) const
+{
+    CImage picture;
+    CImage result;
+    if (!ScaledToFit(width, height, picture) || !result.Allocate(width, height))
+        return false;
+    uint8_t* dst = result.Bits();
+    for (size_t i = 0; i < result.ByteSize(); i += 4) {
+        dst[i] = canvas.r;
+        dst[i + 1] = canvas.g;
+        dst[i + 2] = canvas.b;
+        dst[i + 3] = canvas.a;
+    }
+    const int left = (width - picture.Width()) / 2;
+    const int top = (height - picture.Height()) / 2;
+    for (int y = 0; y < picture.Height(); ++y)
+        std::copy_n(picture.Bits() + static_cast<size_t>(y) * picture.BytesPerLine(), picture.BytesPerLine(),
+                    dst + static_cast<size_t>(top + y) * result.BytesPerLine() + static_cast<size_t>(left) * 4);
+    destination = std::move(result);
+    return true;
 }
 
 void CImage::Copy(const CImage& source)

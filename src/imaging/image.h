@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_body.h"
@@ -63,8 +64,15 @@ public:
     // Used by the decoders: allocates a width x height bitmap (fails on absurd sizes).
     bool Allocate(int width, int height);
     void SetError(std::string text) { m_strError = std::move(text); }
+    // Whether a bitmap of that size may be allocated: decoders ask before
+    // they start, so a forged header costs nothing.
+    static bool IsSizeAllowed(int64_t width, int64_t height);
 
 private:
+    bool Decode(std::span<const uint8_t> data, ImageFormat format, int boxWidth, int boxHeight);
+    bool ReadAndDecode(const std::string& path, const FILE_BODY& body, ImageFormat format,
+                       int boxWidth, int boxHeight);
+
     int m_nWidth = 0;
     int m_nHeight = 0;
     std::vector<uint8_t> m_pixels;

@@ -1,0 +1,220 @@
+// Where the bytes come from (files, byte ranges of a cache entry, memory, our
+// embedded art) and how failures are reported.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "imaging/image.h"
+
+namespace vorlix {
+namespace {
+
+const char* const FORMAT_ERROR = "Decode: Unknown or wrong format";
+const char* const OPEN_ERROR = "null file handler";
+
+std::string Fixture(const char* name)
+{
+    return std::string(VORLIX_FIXTURES) + "/imaging/" + name;
+}
+
+std::vector<uint8_t> ReadFixture(const char* name)
+{
+    std::ifstream in(Fixture(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A private temporary file, removed when the test ends.
+class TempFile {
+public:
+    explicit TempFile(const std::vector<uint8_t>& bytes)
+    {
+        char name[] = "/tmp/vorlix-imaging-XXXXXX";
+        int fd = mkstemp(name);
+        EXPECT_GE(fd, 0);
+        m_strPath = name;
+        EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(fd);
+    }
+    ~TempFile() { unlink(m_strPath.c_str()); }
+    const std::string& Path() const { return m_strPath; }
+
+private:
+    std::string m_strPath;
+};
+
+bool IsRed(PIXEL_RGBA c)
+{
+    return c.r > 240 && c.g < 15 && c.b < 15 && c.a == 255;
+}
+
+TEST(LoadErrors, EachFailureKeepsItsText)
+{
+    TempFile empty({});
+    TempFile garbage(std::vector<uint8_t>(300, 0x5A));
+    struct CASE {
+        std::string path;
+        const char* error;
+    } cases[] = {
+        {"/nonexistent/picture.png", OPEN_ERROR},
+        {std::string(VORLIX_FIXTURES) + "/imaging", OPEN_ERROR},  // a folder is not a file
+        {empty.Path(), FORMAT_ERROR},
+        {garbage.Path(), FORMAT_ERROR},
+        {Fixture("quad.jp2"), FORMAT_ERROR},  // recognised elsewhere, not decoded
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.path);
+        CImage image;
+        EXPECT_FALSE(image.Load(c.path));
+        EXPECT_EQ(image.Error(), c.error);
+        EXPECT_FALSE(image.IsValid());
+    }
+}
+
+TEST(LoadErrors, FailedLoadDropsThePreviousPictureAndSuccessClearsTheError)
+{
+    CImage image;
+    ASSERT_TRUE(image.Load(Fixture("png_rgb.png")));
+    EXPECT_FALSE(image.Load(Fixture("quad.jp2")));
+    EXPECT_FALSE(image.IsValid());
+    EXPECT_EQ(image.Width(), 0);
+    ASSERT_TRUE(image.Load(Fixture("gif_plain.gif")));
+    EXPECT_TRUE(image.Error().empty());
+}
+
+TEST(LoadErrors, TruncatedFilesFailOrDecodeButNeverReadPastTheEnd)
+{
+    for (const char* name : {"png_rgb.png", "gif_plain.gif", "bmp24.bmp", "ico_png.ico", "webp_lossless.webp"}) {
+        std::vector<uint8_t> bytes = ReadFixture(name);
+        bytes.resize(bytes.size() / 2);
+        CImage image;
+        EXPECT_FALSE(image.LoadFromMemory(bytes)) << name;
+        EXPECT_EQ(image.Error(), FORMAT_ERROR);
+    }
+    // libjpeg pads a cut-off JPEG with grey: the top still shows.
+    std::vector<uint8_t> jpeg = ReadFixture("jpeg_baseline.jpg");
+    jpeg.resize(jpeg.size() * 3 / 4);
+    CImage image;
+    if (image.LoadFromMemory(jpeg)) {
+        EXPECT_EQ(image.Width(), 30);
+    }
+}
+
+TEST(LoadSources, MemoryAndDetectionByContentNotName)
+{
+    std::vector<uint8_t> png = ReadFixture("png_rgb.png");
+    TempFile misnamed(png);  // no extension at all, and the content decides
+    CImage fromFile, fromMemory;
+    ASSERT_TRUE(fromFile.Load(misnamed.Path()));
+    ASSERT_TRUE(fromMemory.LoadFromMemory(png));
+    ASSERT_EQ(fromFile.ByteSize(), fromMemory.ByteSize());
+    EXPECT_TRUE(std::equal(fromFile.Bits(), fromFile.Bits() + fromFile.ByteSize(), fromMemory.Bits()));
+}
+
+TEST(LoadSources, BodyInByteRangesOfALargerFile)
+{
+    // A cache entry: header, the JPEG split in two ranges with a gap, trailer.
+    std::vector<uint8_t> jpeg = ReadFixture("jpeg_baseline.jpg");
+    const size_t half = jpeg.size() / 2;
+    std::vector<uint8_t> entry(100, 0xEE);
+    entry.insert(entry.end(), jpeg.begin(), jpeg.begin() + half);
+    entry.insert(entry.end(), 50, 0x11);
+    entry.insert(entry.end(), jpeg.begin() + half, jpeg.end());
+    entry.insert(entry.end(), 70, 0x22);
+    TempFile file(entry);
+
+    FILE_BODY body;
+    body.ranges = {{100, static_cast<int64_t>(half)},
+                   {static_cast<int64_t>(100 + half + 50), static_cast<int64_t>(jpeg.size() - half)}};
+    CImage image;
+    ASSERT_TRUE(image.Load(file.Path(), body)) << image.Error();
+    EXPECT_EQ(image.Width(), 30);
+    EXPECT_TRUE(IsRed(image.PixelColor(7, 5)));
+
+    CImage boxed;
+    ASSERT_TRUE(boxed.LoadForBox(file.Path(), body, 160, 120));
+    EXPECT_EQ(boxed.Width(), 30);
+
+    CImage whole;  // the same file read whole starts with the header bytes
+    EXPECT_FALSE(whole.Load(file.Path()));
+    EXPECT_EQ(whole.Error(), FORMAT_ERROR);
+}
+
+TEST(LoadSources, EmbeddedResource)
+{
+    CImage image;
+    ASSERT_TRUE(image.LoadFromResource("quad.png")) << image.Error();
+    EXPECT_EQ(image.Width(), 30);
+    EXPECT_TRUE(IsRed(image.PixelColor(7, 5)));
+
+    EXPECT_FALSE(image.LoadFromResource("missing.png"));
+    EXPECT_FALSE(image.IsValid());
+    EXPECT_EQ(image.Error(), OPEN_ERROR);
+}
+
+TEST(LoadForBox, BigJpegDecodesAtTheSmallestScaleThatCoversTheBox)
+{
+    // big.jpg is 1600 x 1200; libjpeg scales by 1/8, 1/4 and 1/2.
+    struct CASE {
+        int boxW, boxH, width, height;
+    } cases[] = {
+        {160, 120, 200, 150},
+        {200, 150, 200, 150},
+        {201, 150, 400, 300},
+        {400, 300, 400, 300},
+        {100, 500, 800, 600},
+        {801, 10, 1600, 1200},
+        {4000, 4000, 1600, 1200},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.boxW << "x" << c.boxH);
+        CImage image;
+        ASSERT_TRUE(image.LoadForBox(Fixture("big.jpg"), FILE_BODY{}, c.boxW, c.boxH));
+        EXPECT_EQ(image.Width(), c.width);
+        EXPECT_EQ(image.Height(), c.height);
+        PIXEL_RGBA mid = image.PixelColor(c.width / 2, c.height / 2);
+        EXPECT_NEAR(mid.r, 0x30, 8);
+        EXPECT_NEAR(mid.g, 0x80, 8);
+        EXPECT_NEAR(mid.b, 0xC0, 8);
+    }
+}
+
+TEST(LoadForBox, OtherFormatsDecodeWhole)
+{
+    for (const char* name : {"png_rgb.png", "gif_plain.gif", "bmp24.bmp"}) {
+        CImage image;
+        ASSERT_TRUE(image.LoadForBox(Fixture(name), FILE_BODY{}, 8, 6)) << name;
+        EXPECT_EQ(image.Width(), 30);
+        EXPECT_EQ(image.Height(), 22);
+    }
+}
+
+TEST(Allocate, RefusesEmptyNegativeAndAbsurdSizes)
+{
+    struct CASE {
+        int64_t width, height;
+        bool ok;
+    } cases[] = {
+        {1, 1, true},          {0, 5, false},           {5, -1, false},
+        {65536, 4096, true},   {65536, 4097, false},    {int64_t(1) << 29, 1, false},
+        {1, int64_t(1) << 29, false}, {int64_t(1) << 32, int64_t(1) << 32, false},
+    };
+    for (const CASE& c : cases)
+        EXPECT_EQ(CImage::IsSizeAllowed(c.width, c.height), c.ok) << c.width << "x" << c.height;
+
+    CImage image;
+    EXPECT_TRUE(image.Allocate(3, 2));
+    EXPECT_EQ(image.ByteSize(), 24u);
+    EXPECT_FALSE(image.Allocate(0, 2));
+    EXPECT_FALSE(image.IsValid());
+    EXPECT_EQ(image.ByteSize(), 0u);
+}
+
+}  // namespace
+}  // namespace vorlix
