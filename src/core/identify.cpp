@@ -1,8 +1,10 @@
 // Identify and its group drivers: which sniffers run, in which order.
 #include <vector>
 
+#include "core/content_type.h"
 #include "core/format_sniffer.h"
 #include "core/found_file.h"
+#include "core/modern_format_sniffer.h"
 
 namespace vorlix {
 
@@ -22,6 +24,12 @@ int RunGroup(std::string& format, const uint8_t* bytes, int count)
     };
     (tryOne(Sniffers()), ...);
     return result;
+}
+
+// Category and format from the content type the cache kept.
+int IdentifyByContentType(CFoundFile& file, uint32_t mask)
+{
+    return ClassifyContentType(file.m_strContentType, mask, file.m_nCategory, file.m_strFormat);
 }
 
 }  // namespace
@@ -52,17 +60,17 @@ int CFoundFile::IdentifyAudio(const uint8_t* bytes, int count, const StopFlag*)
 int CFoundFile::Identify(uint32_t mask, const StopFlag* stopFlag, bool modernFormats)
 {
     std::vector<uint8_t> head;
-    if (!ReadBody(m_strPath, m_body, SNIFF_BYTES, head))
-        return -1;
+    if (!ReadBody(m_strPath, m_body, modernFormats ? MODERN_SNIFF_BYTES : SNIFF_BYTES, head))
+        return modernFormats ? IdentifyByContentType(*this, mask) : -1;  // an encoding we cannot undo
     return IdentifyBytes(head.data(), static_cast<int>(head.size()), mask, stopFlag, modernFormats);
 }
 
 int CFoundFile::IdentifyBytes(const uint8_t* bytes, int count, uint32_t mask, const StopFlag* stopFlag,
-                              bool /*modernFormats*/)
+                              bool modernFormats)
 {
-    // Bodies shorter than 64 bytes are never recognised.
+    // Bodies shorter than 64 bytes are never recognised by their bytes.
     if (count < SNIFF_BYTES)
-        return -1;
+        return modernFormats && count > 0 ? IdentifyByContentType(*this, mask) : -1;
     struct Group {
         uint32_t bit;
         int32_t category;
@@ -77,14 +85,15 @@ int CFoundFile::IdentifyBytes(const uint8_t* bytes, int count, uint32_t mask, co
     for (const Group& group : kGroups) {
         if (!(mask & group.bit))
             continue;
-        if ((this->*group.run)(bytes, SNIFF_BYTES, stopFlag) == 0) {
+        if ((this->*group.run)(bytes, SNIFF_BYTES, stopFlag) == 0 ||
+            (modernFormats && IdentifyModernFormat(group.category, bytes, count, m_strFormat) == 0)) {
             m_nCategory = group.category;
             return 0;
         }
         if (IsStopped(stopFlag))
             return 1;
     }
-    return -1;
+    return modernFormats ? IdentifyByContentType(*this, mask) : -1;
 }
 
 }  // namespace vorlix

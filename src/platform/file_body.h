@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,17 @@ struct FILE_BODY {
 // Opens a file for reading only if it is a regular file (a FIFO or device
 // never blocks or is read). Returns the descriptor, or -1.
 int OpenRegularFile(const std::string& path);
+
+// pread that retries on interruption; returns the bytes read (fewer at end of file).
+size_t ReadAt(int fd, uint8_t* dst, size_t count, int64_t offset);
+
+// Receives the decoded body piece by piece; returning false stops the reading.
+using BodyChunkSink = std::function<bool(const uint8_t* data, size_t size)>;
+
+// Hands the decoded body to `take` in order. Returns false when it cannot be
+// decoded at all. `complete` (optional) is set when the whole body arrived:
+// every stored byte was read and a compressed stream reached its end.
+bool StreamBodyFd(int fd, const FILE_BODY& body, const BodyChunkSink& take, bool* complete = nullptr);
 
 // Reads up to maxBytes of the decoded body into out. Returns false when the
 // file cannot be opened, or when the body is encoded in a way we cannot undo.

@@ -1,0 +1,22 @@
+// What a browser cache kept about one response: where its body lies and what
+// the server said about it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/found_file.h"
+#include "platform/file_body.h"
+
+namespace vorlix {
+
+struct CONTAINER_ENTRY {
+    ContainerKind kind = ContainerKind::Plain;
+    std::string path;  // the file that holds the body
+    std::string url;
+    std::string contentType;  // media type without parameters, lower case
+    FILE_BODY body;
+    int64_t storedTotal = 0;  // every stored body byte, also those past a gap
+};
+
+}  // namespace vorlix

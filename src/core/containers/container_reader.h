@@ -1,0 +1,24 @@
+// Tells a cache entry from a plain file and reads where the entry's body is.
+// Costs nothing beyond the first bytes for a plain file; a simple-cache or
+// cache2 entry adds one read of its end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/containers/container_entry.h"
+
+namespace vorlix {
+
+// How many first bytes a caller should read and hand over.
+constexpr size_t CONTAINER_HEAD_BYTES = 512;
+
+// Decides from the first bytes (head, count of them read) and, for cache2,
+// the path whether fd is a cache entry, and reads it into entry (path set).
+// A `_s` file takes content type from its `_0` sibling. 0: an entry (its
+// body may be empty); -1: not a container entry, sniff it as a plain file.
+int ReadContainerEntry(const std::string& path, int fd, int64_t fileSize, const uint8_t* head,
+                       size_t count, CONTAINER_ENTRY& entry);
+
+}  // namespace vorlix

@@ -1,0 +1,54 @@
+// Helpers of the container tests: temporary folders and whole-file access.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace vorlix::test {
+
+// A fresh folder removed with everything in it when the test ends.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-containers-XXXXXX").string();
+        m_path = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { std::filesystem::remove_all(m_path); }
+    std::string Path(const std::string& name = "") const { return name.empty() ? m_path : m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+inline std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// SHA-256 of a file in hex, by the system's sha256sum.
+inline std::string Sha256Of(const std::string& path)
+{
+    std::string command = "sha256sum '" + path + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    char digest[65] = {};
+    if (pipe) {
+        if (std::fscanf(pipe, "%64s", digest) != 1)
+            digest[0] = 0;
+        pclose(pipe);
+    }
+    return digest;
+}
+
+}  // namespace vorlix::test
