@@ -1,8 +1,12 @@
 #include "cli/command_line.h"
 
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "platform/host_environment.h"
 
 namespace vorlix {
 
@@ -14,20 +18,94 @@ const char kUsage[] =
     "\n"
     "Without a sub-command the window opens.\n"
     "\n"
+    "Sub-commands:\n"
+    "  apps [--json]\n"
+    "      The applications found here, in catalog order, with executable, cache\n"
+    "      folders and flags (1 cannot be run, 2 folders cannot be opened,\n"
+    "      4 cache cannot be cleared). --json: one array of objects.\n"
+    "  scan APP... [--type LIST] [--min-size BYTES] [--since SECONDS] [--json]\n"
+    "  scan --folder DIR... [same options]\n"
+    "      The media files in the caches of the named applications (names as\n"
+    "      'apps' shows them, any case) or in the folders, printed as they are found.\n"
+    "      --type LIST       comma-separated: image,video,audio,flash (default all)\n"
+    "      --min-size BYTES  only files of at least this size (default 0)\n"
+    "      --since SECONDS   only files modified after this time, in seconds\n"
+    "                        since 1970 (default: any time)\n"
+    "      --json            one JSON object per line: path, category, format,\n"
+    "                        size, modified\n"
+    "  clear APP... --yes\n"
+    "      Deletes everything inside the cache folders of the named applications\n"
+    "      (the folders themselves stay) and prints what could not be deleted.\n"
+    "\n"
     "Options for every sub-command:\n"
     "  --windows-root DIR   look for applications in this Wine prefix instead of this system\n"
-    "  --help               show this text\n";
+    "  --help               show this text\n"
+    "\n"
+    "Exit codes: 0 done, 1 failed, 2 bad usage.\n";
+
+StopFlag g_stopFlag{STOP_NONE};
+
+// Ctrl+C ends a scan or a clearing at the next entry instead of killing us mid-line.
+void OnInterrupt(int)
+{
+    g_stopFlag.store(STOP_REQUESTED, std::memory_order_relaxed);
+}
 
 }  // namespace
 
+int UsageError(const std::string& message)
+{
+    std::fprintf(stderr, "vorlix: %s (see vorlix --help)\n", message.c_str());
+    return 2;
+}
+
+int Failure(const std::string& message)
+{
+    std::fprintf(stderr, "vorlix: %s\n", message.c_str());
+    return 1;
+}
+
 int RunCommandLine(int argc, char** argv)
 {
-    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
+    std::vector<std::string> words;
+    std::string windowsRoot;
+    bool hasWindowsRoot = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word == "--help" || word == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (word == "--windows-root" || word.rfind("--windows-root=", 0) == 0) {
+            if (word.size() > 14) {
+                windowsRoot = word.substr(15);
+            } else if (i + 1 < argc) {
+                windowsRoot = argv[++i];
+            } else {
+                return UsageError("option --windows-root needs a value");
+            }
+            hasWindowsRoot = true;
+            continue;
+        }
+        words.push_back(word);
     }
-    std::fprintf(stderr, "vorlix: unknown sub-command '%s' (see vorlix --help)\n", argc > 1 ? argv[1] : "");
-    return 2;
+    if (words.empty())
+        return UsageError("no sub-command");
+
+    CHostEnvironment environment;
+    if (hasWindowsRoot && environment.UseWindowsRoot(windowsRoot) != 0)
+        return UsageError("not a Wine prefix (system.reg, user.reg, drive_c): " + windowsRoot);
+
+    std::signal(SIGINT, OnInterrupt);
+    std::string command = words.front();
+    words.erase(words.begin());
+    if (command == "apps")
+        return RunAppsCommand(environment, words);
+    if (command == "scan")
+        return RunScanCommand(environment, words, &g_stopFlag);
+    if (command == "clear")
+        return RunClearCommand(environment, words, &g_stopFlag);
+    return UsageError("unknown sub-command '" + command + "'");
 }
 
 }  // namespace vorlix

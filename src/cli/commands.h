@@ -1,0 +1,24 @@
+// The sub-commands. Each returns the exit code: 0 ok, 1 failure, 2 bad usage.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/found_file.h"
+
+namespace vorlix {
+
+class CHostEnvironment;
+
+int RunAppsCommand(const CHostEnvironment& environment, const std::vector<std::string>& words);
+int RunScanCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
+                   const StopFlag* stopFlag);
+int RunClearCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
+                    const StopFlag* stopFlag);
+
+// Writes "vorlix: MESSAGE (see vorlix --help)" to stderr; returns 2.
+int UsageError(const std::string& message);
+// Writes "vorlix: MESSAGE" to stderr; returns 1.
+int Failure(const std::string& message);
+
+}  // namespace vorlix

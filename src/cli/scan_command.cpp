@@ -1,0 +1,146 @@
+// vorlix scan: the media files of applications' caches or of folders, printed
+// as they are found.
+#include <cstdio>
+#include <ctime>
+
+#include "cli/app_selection.h"
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/json_writer.h"
+#include "core/cache_apps.h"
+#include "platform/linux_host.h"
+
+namespace vorlix {
+
+namespace {
+
+const char* CategoryName(int32_t category)
+{
+    switch (category) {
+    case CATEGORY_IMAGE: return "image";
+    case CATEGORY_VIDEO: return "video";
+    case CATEGORY_AUDIO: return "audio";
+    case CATEGORY_FLASH: return "flash";
+    }
+    return "none";
+}
+
+// "image,video" -> FIND_IMAGE | FIND_VIDEO; 0 for an unknown or empty list.
+uint32_t ParseTypes(const std::string& list)
+{
+    uint32_t mask = 0;
+    size_t pos = 0;
+    while (pos <= list.size()) {
+        size_t comma = list.find(',', pos);
+        std::string name = list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        uint32_t bit = 0;
+        for (int32_t category = CATEGORY_IMAGE; category <= CATEGORY_FLASH; ++category)
+            if (name == CategoryName(category))
+                bit = CategoryMask(category);
+        if (!bit)
+            return 0;
+        mask |= bit;
+        if (comma == std::string::npos)
+            break;
+        pos = comma + 1;
+    }
+    return mask;
+}
+
+// Prints each record the moment it arrives, one line each.
+class CPrintSink : public IFoundFileSink {
+public:
+    explicit CPrintSink(bool json) : m_bJson(json) {}
+
+    void Begin() override {}
+    void End() override {}
+    int Add(std::unique_ptr<CFoundFile> record) override
+    {
+        std::string line;
+        if (m_bJson) {
+            line = "{\"path\":";
+            AppendJsonString(line, record->m_strPath);
+            line += ",\"category\":\"";
+            line += CategoryName(record->m_nCategory);
+            line += "\",\"format\":";
+            AppendJsonString(line, record->m_strFormat);
+            line += ",\"size\":" + std::to_string(record->m_nSize);
+            line += ",\"modified\":" + std::to_string(record->m_timeModified) + "}\n";
+        } else {
+            char when[32] = "";
+            time_t modified = static_cast<time_t>(record->m_timeModified);
+            struct tm local;
+            if (localtime_r(&modified, &local))
+                std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+            char head[96];
+            std::snprintf(head, sizeof head, "%-5s %-4s %12lld %s  ", CategoryName(record->m_nCategory),
+                          record->m_strFormat.c_str(), static_cast<long long>(record->m_nSize), when);
+            line = head + record->m_strPath + "\n";
+        }
+        std::fputs(line.c_str(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+
+private:
+    bool m_bJson;
+};
+
+}  // namespace
+
+int RunScanCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
+                   const StopFlag* stopFlag)
+{
+    CArguments arguments;
+    std::string error;
+    if (!arguments.Parse(words, {"--folder", "--type", "--min-size", "--since"}, {"--json"}, error))
+        return UsageError(error);
+
+    CScanFilter filter;
+    for (const std::string& types : arguments.Values("--type")) {
+        filter.m_dwCategories = ParseTypes(types);
+        if (!filter.m_dwCategories)
+            return UsageError("--type takes a list of image, video, audio, flash");
+    }
+    long long number = 0;
+    for (const std::string& size : arguments.Values("--min-size")) {
+        if (!ParseInteger(size, number) || number < 0)
+            return UsageError("--min-size takes a number of bytes");
+        filter.m_nMinSize = number;
+    }
+    for (const std::string& since : arguments.Values("--since")) {
+        if (!ParseInteger(since, number))
+            return UsageError("--since takes a number of seconds since 1970");
+        filter.m_timeFrom = number;
+    }
+
+    // Either applications, or folders: with --folder every other word is a folder too.
+    CCacheAppList catalog;
+    std::vector<CCacheApp*> apps;
+    std::vector<std::string> folders = arguments.Values("--folder");
+    if (!folders.empty()) {
+        folders.insert(folders.end(), arguments.m_positional.begin(), arguments.m_positional.end());
+        for (const std::string& folder : folders)
+            if (!IsDirectory(folder))
+                return Failure("no such folder: " + folder);
+    } else {
+        if (arguments.m_positional.empty())
+            return UsageError("scan needs application names or --folder DIR");
+        catalog.Build(environment);
+        if (int code = SelectApps(catalog, arguments.m_positional, apps))
+            return code;
+    }
+    CFolderApp folderApp(folders);
+    if (!folders.empty())
+        apps.push_back(&folderApp);
+
+    CPrintSink sink(arguments.Has("--json"));
+    for (CCacheApp* app : apps) {
+        if (IsStopped(stopFlag))
+            break;
+        app->Scan(filter, sink, stopFlag);
+    }
+    return IsStopped(stopFlag) ? 1 : 0;
+}
+
+}  // namespace vorlix

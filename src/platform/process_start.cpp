@@ -1,0 +1,69 @@
+#include "platform/process_start.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/linux_host.h"
+
+extern char** environ;
+
+namespace vorlix {
+
+int StartDetached(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+{
+    if (argv.empty() || argv[0].empty())
+        return -1;
+    std::string program = argv[0];
+    if (program.find('/') == std::string::npos)
+        program = CLinuxHost::FromEnvironment().FindExecutable({program});
+    if (program.empty() || !IsExecutableFile(program))
+        return -1;
+
+    // Everything the child needs is prepared before fork: after it, only
+    // async-signal-safe calls are allowed in a threaded program.
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    for (const std::string& entry : environment)
+        env.push_back(const_cast<char*>(entry.c_str()));
+    env.push_back(nullptr);
+    int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (devNull < 0)
+        return -1;
+
+    // Double fork: the program is adopted by init, so no zombie is left to us.
+    pid_t child = fork();
+    if (child < 0) {
+        close(devNull);
+        return -1;
+    }
+    if (child == 0) {
+        setsid();
+        if (fork() != 0)
+            _exit(0);
+        dup2(devNull, 0);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        execve(program.c_str(), args.data(), env.data());
+        _exit(127);
+    }
+    close(devNull);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
+}
+
+int OpenFolder(const std::string& folder)
+{
+    return StartDetached({"xdg-open", folder});
+}
+
+}  // namespace vorlix

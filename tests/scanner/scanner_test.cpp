@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/cache_apps.h"
+
+namespace vorlix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first bytes of a JPEG, padded to the 64 bytes identification reads.
+std::string JpegBody(size_t size = 64)
+{
+    std::string body(size, '\xAA');
+    const char head[] = "\xFF\xD8\xFF\xE0";
+    std::memcpy(body.data(), head, 4);
+    return body;
+}
+
+std::string GifBody(size_t size = 64)
+{
+    std::string body(size, '\xAA');
+    std::memcpy(body.data(), "GIF89a", 6);
+    return body;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes, int64_t modified = 2000000000)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    struct timespec times[2] = {{modified, 0}, {modified, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+class CTempTree {
+public:
+    CTempTree()
+    {
+        char pattern[] = "/tmp/vorlix-scan-XXXXXX";
+        m_root = mkdtemp(pattern);
+    }
+    ~CTempTree() { fs::remove_all(m_root); }
+    const fs::path& Root() const { return m_root; }
+
+private:
+    fs::path m_root;
+};
+
+// Remembers what the scan delivered, and can raise the stop flag after n records.
+class CRecordingSink : public IFoundFileSink {
+public:
+    void Begin() override { ++m_nBegin; }
+    void End() override { ++m_nEnd; }
+    int Add(std::unique_ptr<CFoundFile> record) override
+    {
+        m_paths.push_back(record->m_strPath);
+        m_formats.push_back(record->m_strFormat);
+        m_sizes.push_back(record->m_nSize);
+        if (m_stopFlag && static_cast<int>(m_paths.size()) == m_nStopAfter)
+            m_stopFlag->store(STOP_REQUESTED);
+        return m_nRefuse;
+    }
+
+    int m_nBegin = 0;
+    int m_nEnd = 0;
+    int m_nRefuse = 0;
+    std::vector<std::string> m_paths;
+    std::vector<std::string> m_formats;
+    std::vector<int64_t> m_sizes;
+    StopFlag* m_stopFlag = nullptr;
+    int m_nStopAfter = 0;
+};
+
+std::vector<std::string> ScanPaths(CCacheApp& app, const CScanFilter& filter = {})
+{
+    CRecordingSink sink;
+    app.Scan(filter, sink, nullptr);
+    EXPECT_EQ(sink.m_nBegin, 1);
+    EXPECT_EQ(sink.m_nEnd, 1);
+    return sink.m_paths;
+}
+
+TEST(Scanner, FiltersBySizeTimeAndCategory)
+{
+    struct Case {
+        const char* what;
+        std::string body;
+        int64_t modified;
+        CScanFilter filter;
+        bool found;
+    };
+    const int64_t t = 2000000000;
+    const Case cases[] = {
+        {"empty file, no filter", "", t, {FIND_ALL, 0, 0}, false},
+        {"exactly the minimum size", JpegBody(100), t, {FIND_ALL, 0, 100}, true},
+        {"one byte under the minimum", JpegBody(99), t, {FIND_ALL, 0, 100}, false},
+        {"modified exactly at the limit", JpegBody(), t, {FIND_ALL, t, 0}, false},
+        {"one second after the limit", JpegBody(), t + 1, {FIND_ALL, t, 0}, true},
+        {"category not asked for", JpegBody(), t, {FIND_VIDEO | FIND_AUDIO, 0, 0}, false},
+        {"category asked for", JpegBody(), t, {FIND_IMAGE, 0, 0}, true},
+        {"shorter than 64 bytes", JpegBody(63), t, {FIND_ALL, 0, 0}, false},
+        {"not media", std::string(500, 'x'), t, {FIND_ALL, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempTree tree;
+        WriteFile(tree.Root() / "f", c.body, c.modified);
+        CFolderApp app({tree.Root()});
+        EXPECT_EQ(ScanPaths(app, c.filter).size(), c.found ? 1u : 0u);
+    }
+}
+
+TEST(Scanner, RecordCarriesPathSizeTimeAndFormat)
+{
+    CTempTree tree;
+    WriteFile(tree.Root() / "a" / "pic", GifBody(5000), 2000000123);
+    CFolderApp app({tree.Root()});
+    CRecordingSink sink;
+    auto record = app.CreateFoundFile((tree.Root() / "a" / "pic").string(), 5000, 2000000123, {}, nullptr);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->m_strPath, (tree.Root() / "a" / "pic").string());
+    EXPECT_EQ(record->m_nSize, 5000);
+    EXPECT_EQ(record->m_timeModified, 2000000123);
+    EXPECT_EQ(record->m_nCategory, CATEGORY_IMAGE);
+    EXPECT_EQ(record->m_strFormat, "gif");
+    // A file that vanished between the listing and the reading gives nothing.
+    EXPECT_FALSE(app.CreateFoundFile((tree.Root() / "gone").string(), 5000, 2000000123, {}, nullptr));
+}
+
+TEST(Scanner, SkippedExtensions)
+{
+    CFolderApp app({});
+    app.m_skippedExtensions = {".htm", ".met", ".bak"};
+    struct Case {
+        const char* path;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"/c/page.HTM", true},     {"/c/page.htm", true},       {"/c/part.met", true},
+        {"/c/part.Bak", true},     {"/c/page.html", false},     {"/c/noext", false},
+        {"/c/dir.htm/file", false}, {"/c/.htm", true},          {"/c/file.htm.jpg", false},
+        {"/c/trailingdot.", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app.IsSkippedExtension(c.path), c.skipped) << c.path;
+    CFolderApp none({});
+    EXPECT_FALSE(none.IsSkippedExtension("/c/page.htm"));
+}
+
+TEST(Scanner, SkippedExtensionFileIsNeverReported)
+{
+    CTempTree tree;
+    WriteFile(tree.Root() / "photo.HTM", JpegBody());
+    WriteFile(tree.Root() / "photo", JpegBody());
+    CFolderApp ie({tree.Root()});
+    ie.m_skippedExtensions = {".htm"};
+    CFolderApp chrome({tree.Root()});
+    EXPECT_EQ(ScanPaths(ie).size(), 1u);
+    EXPECT_EQ(ScanPaths(chrome).size(), 2u);
+}
+
+// The order the directory itself lists entries in, depth first, sub-folders
+// walked where they are met.
+void ExpectedOrder(const fs::path& folder, std::vector<std::string>& out)
+{
+    DIR* dir = opendir(folder.c_str());
+    ASSERT_TRUE(dir);
+    while (const dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        fs::path path = folder / name;
+        if (fs::is_directory(path))
+            ExpectedOrder(path, out);
+        else
+            out.push_back(path.string());
+    }
+    closedir(dir);
+}
+
+TEST(Scanner, WalksDepthFirstInDirectoryOrder)
+{
+    CTempTree tree;
+    for (const char* name : {"a", "m/b", "m/n/c", "z", "m/d", "q/e"})
+        WriteFile(tree.Root() / name, JpegBody());
+    std::vector<std::string> expected;
+    ExpectedOrder(tree.Root(), expected);
+    CFolderApp app({tree.Root()});
+    EXPECT_EQ(ScanPaths(app), expected);
+}
+
+TEST(Scanner, StopEndsTheWalkWithinOneEntryAndEndIsCalledOnce)
+{
+    CTempTree tree;
+    for (int i = 0; i < 30; ++i)
+        WriteFile(tree.Root() / "deep" / "deeper" / std::to_string(i), JpegBody());
+    CFolderApp app({tree.Root(), tree.Root()});
+    StopFlag stop{0};
+    CRecordingSink sink;
+    sink.m_stopFlag = &stop;
+    sink.m_nStopAfter = 1;
+    app.Scan({}, sink, &stop);
+    EXPECT_EQ(sink.m_paths.size(), 1u);
+    EXPECT_EQ(sink.m_nBegin, 1);
+    EXPECT_EQ(sink.m_nEnd, 1);
+
+    // Stopped before it starts: nothing is walked, End still comes.
+    CRecordingSink idle;
+    app.Scan({}, idle, &stop);
+    EXPECT_TRUE(idle.m_paths.empty());
+    EXPECT_EQ(idle.m_nEnd, 1);
+}
+
+TEST(Scanner, RefusedRecordsAreDroppedAndTheWalkGoesOn)
+{
+    CTempTree tree;
+    WriteFile(tree.Root() / "a", JpegBody());
+    WriteFile(tree.Root() / "b", JpegBody());
+    CFolderApp app({tree.Root()});
+    CRecordingSink sink;
+    sink.m_nRefuse = 1;
+    app.Scan({}, sink, nullptr);
+    EXPECT_EQ(sink.m_paths.size(), 2u);
+}
+
+TEST(Scanner, SpecialFilesLinksAndMissingFolders)
+{
+    CTempTree tree;
+    const fs::path& root = tree.Root();
+    WriteFile(root / "real" / "pic", JpegBody());
+    ASSERT_EQ(mkfifo((root / "real" / "fifo").c_str(), 0600), 0);
+    // A loop back to the top, a second way into the same folder, a dangling link.
+    fs::create_directory_symlink(root, root / "real" / "loop");
+    fs::create_directory_symlink(root / "real", root / "again");
+    fs::create_symlink(root / "nowhere", root / "dangling");
+    // A link to a file is examined as that file.
+    fs::create_symlink(root / "real" / "pic", root / "linked");
+    CFolderApp app({root.string(), (root / "missing").string()});
+    std::vector<std::string> found = ScanPaths(app);
+    // The real folder is walked once, by whichever way the listing meets first.
+    std::sort(found.begin(), found.end());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_TRUE(found[0] == (root / "again" / "pic").string() || found[1] == (root / "real" / "pic").string());
+    EXPECT_TRUE(std::count(found.begin(), found.end(), (root / "linked").string()) == 1);
+}
+
+TEST(Scanner, FolderGivenWithTrailingSlash)
+{
+    CTempTree tree;
+    WriteFile(tree.Root() / "pic", JpegBody());
+    CFolderApp app({tree.Root().string() + "/"});
+    EXPECT_EQ(ScanPaths(app), std::vector<std::string>{(tree.Root() / "pic").string()});
+}
+
+TEST(Scanner, NonRecursiveFolderScanStaysAtTheTop)
+{
+    CTempTree tree;
+    WriteFile(tree.Root() / "top", JpegBody());
+    WriteFile(tree.Root() / "sub" / "inner", JpegBody());
+    CFolderApp app({});
+    CRecordingSink sink;
+    app.ScanFolder(tree.Root().string(), 0, {}, sink, nullptr);
+    EXPECT_EQ(sink.m_paths, std::vector<std::string>{(tree.Root() / "top").string()});
+}
+
+}  // namespace
+}  // namespace vorlix
