@@ -1,11 +1,30 @@
-#include <cstdio>
-
 #include "cli/command_line.h"
+
+#ifdef VORLIX_HAS_WINDOW
+#include <QApplication>
+
+#include "app/finder_app.h"
+#else
+#include <cstdio>
+#endif
 
 int main(int argc, char** argv)
 {
+    // With arguments Vorlix is the headless command line: no Qt application at all.
     if (argc > 1)
         return vorlix::RunCommandLine(argc, argv);
-    std::fputs("vorlix: this build has no window yet; see vorlix --help for the sub-commands.\n", stderr);
+#ifdef VORLIX_HAS_WINDOW
+    QApplication application(argc, argv);
+    int result = 1;
+    {
+        vorlix::CFinderApp finder;
+        if (finder.InitInstance())
+            result = application.exec();
+        finder.ExitInstance();
+    }
+    return result;
+#else
+    std::fputs("vorlix: built without the window; see vorlix --help for the sub-commands.\n", stderr);
     return 1;
+#endif
 }

@@ -1,0 +1,68 @@
+#include "app/app_resources.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace vorlix {
+
+namespace {
+
+QCursor LoadCursor(const char* name, int hotX, int hotY)
+{
+    QPixmap pixmap(QString::fromLatin1(name));
+    return pixmap.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(pixmap, hotX, hotY);
+}
+
+// "<folder>/Components/<tool>" when it exists, else the bare name.
+QString ComponentPath(const QString& folder, const char* tool)
+{
+    const QString path = folder + QStringLiteral("/Components/") + QLatin1String(tool);
+    return QFileInfo(path).isFile() ? path : QLatin1String(tool);
+}
+
+}  // namespace
+
+bool CAppResources::Build(QSettings& store)
+{
+    m_fontRegular = QApplication::font();
+    m_fontUnderline = m_fontRegular;
+    m_fontUnderline.setUnderline(true);
+    m_fontBold = m_fontRegular;
+    m_fontBold.setWeight(QFont::Bold);
+    m_fontLargeBold = m_fontBold;
+    if (m_fontRegular.pixelSize() > 0)
+        m_fontLargeBold.setPixelSize(m_fontRegular.pixelSize() * 4 / 3);
+    else
+        m_fontLargeBold.setPointSizeF(m_fontRegular.pointSizeF() * 4 / 3);
+
+    m_cursorHand = LoadCursor(":/ui/cursor_hand.png", 6, 1);
+    m_cursorGrab = LoadCursor(":/ui/cursor_grab.png", 10, 10);
+    m_cursorDrag = LoadCursor(":/ui/cursor_drag.png", 10, 10);
+    m_cursorArrow = QCursor(Qt::ArrowCursor);
+
+    m_stripBar = QPixmap(QStringLiteral(":/ui/strip_bar.png"));
+    const QString folder = store.value(QStringLiteral("AppFolder")).toString();
+    SetProgramFolder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
+    m_stripList = QPixmap(QStringLiteral(":/ui/strip_list.png"));
+    return !m_stripBar.isNull() && !m_stripList.isNull();
+}
+
+void CAppResources::SetProgramFolder(const QString& folder)
+{
+    m_strProgramFolder = folder;
+    m_strProbePath = ComponentPath(folder, "sondrix");
+    m_strPlayerPath = ComponentPath(folder, "plavrix");
+    m_strEncoderPath = ComponentPath(folder, "codrix");
+    // The encoder's folder; with a bare encoder name that is empty.
+    const int slash = m_strEncoderPath.lastIndexOf(QLatin1Char('/'));
+    m_strPresetsFolder = (slash < 0 ? QString() : m_strEncoderPath.left(slash)) + QStringLiteral("/Presets");
+}
+
+CAppResources& AppResources()
+{
+    static CAppResources resources;
+    return resources;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,83 @@
+#include "app/finder_app.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSettings>
+#include <QUrl>
+
+#include "app/app_resources.h"
+#include "app/app_settings.h"
+#include "app/main_frame.h"
+#include "core/cache_app.h"
+#include "core/cache_app_list.h"
+#include "platform/host_environment.h"
+#include "ui/framework/command_ids.h"
+
+namespace vorlix {
+
+namespace {
+const char kAppName[] = "Vorlix";
+const char kVersion[] = "3.1.2";
+}  // namespace
+
+CFinderApp::CFinderApp() = default;
+
+CFinderApp::~CFinderApp() = default;
+
+bool CFinderApp::InitInstance()
+{
+    m_pStore = std::make_unique<QSettings>(QStringLiteral("Ketrova"), QString::fromLatin1(kAppName));
+    if (!AppResources().Build(*m_pStore))
+        return false;
+    AppSettings().Load(*m_pStore);
+
+    m_pMainFrame = std::make_unique<CMainFrame>(this);
+    CCacheAppList catalog;
+    catalog.Build(CHostEnvironment());
+    m_pMainFrame->ShowBrowser(std::move(catalog.m_apps));
+    m_pMainFrame->resize(1000, 680);
+    if (AppSettings().m_bMaximized)
+        m_pMainFrame->showMaximized();
+    else
+        m_pMainFrame->show();
+
+    // The desktop session ends: keep what the user changed.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, [this](QSessionManager&) {
+        AppSettings().Save(*m_pStore);
+    });
+    return true;
+}
+
+void CFinderApp::ExitInstance()
+{
+    m_pMainFrame.reset();
+    if (m_pStore)
+        AppSettings().Save(*m_pStore);
+}
+
+bool CFinderApp::OnCommand(int id)
+{
+    switch (id) {
+    case ID_EMAIL_US:
+        // The subject is left as it is, like the desktop's own mail links.
+        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:%1?subject=About %2 %3")
+                                           .arg(QLatin1String(VORLIX_SUPPORT_EMAIL), QLatin1String(kAppName),
+                                                QLatin1String(kVersion))));
+        return true;
+    case ID_WEB_SITE:
+        QDesktopServices::openUrl(QUrl(QLatin1String(VORLIX_WEB_SITE)));
+        return true;
+    }
+    return false;
+}
+
+bool CFinderApp::OnUpdateCommand(CCmdUI& cmdUI)
+{
+    if (cmdUI.m_nID != ID_EMAIL_US && cmdUI.m_nID != ID_WEB_SITE)
+        return false;
+    cmdUI.Enable(true);
+    return true;
+}
+
+}  // namespace vorlix

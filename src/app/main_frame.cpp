@@ -1,0 +1,103 @@
+#include "app/main_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "app/app_settings.h"
+#include "core/cache_app.h"
+#include "ui/browser/find_frame.h"
+#include "ui/framework/command_ids.h"
+
+namespace vorlix {
+
+CMainFrame::CMainFrame(ICommandTarget* application) : m_pApplication(application)
+{
+    setWindowTitle(QStringLiteral("Vorlix"));
+    m_pPages = new QStackedWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pPages);
+    for (const char* keys : {"Ctrl+Return", "Ctrl+Enter", "Alt+Return", "Alt+Enter"}) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, &CMainFrame::ToggleFullScreen);
+    }
+    qApp->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+}
+
+int CMainFrame::ShowBrowser(std::vector<std::unique_ptr<CCacheApp>> apps)
+{
+    if (!m_pFindFrame) {
+        m_pFindFrame = new CFindFrame(m_pPages, std::move(apps));
+        m_pFindFrame->SetOuterTargets({this, m_pApplication});
+        m_pPages->addWidget(m_pFindFrame);
+    }
+    m_pPages->setCurrentWidget(m_pFindFrame);
+    return 0;
+}
+
+void CMainFrame::ToggleFullScreen()
+{
+    if (m_nFullScreen != 0) {
+        m_nFullScreen = 0;
+        if (m_bWasMaximized)
+            showMaximized();
+        else
+            showNormal();
+    } else {
+        m_nFullScreen = 1;
+        m_bWasMaximized = isMaximized();
+        showFullScreen();
+        m_nFullScreen = 2;
+    }
+}
+
+bool CMainFrame::OnCommand(int id)
+{
+    if (id != ID_FULL_SCREEN)
+        return false;
+    ToggleFullScreen();
+    return true;
+}
+
+bool CMainFrame::OnUpdateCommand(CCmdUI& cmdUI)
+{
+    if (cmdUI.m_nID != ID_FULL_SCREEN)
+        return false;
+    cmdUI.Enable(true);
+    return true;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape leaves full screen and goes no further; a middle click anywhere toggles it.
+    if (event->type() == QEvent::KeyPress && IsFullScreen() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        ToggleFullScreen();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+        QMetaObject::invokeMethod(this, &CMainFrame::ToggleFullScreen, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // Closing from the browser ends the program: every scan stops, nothing is asked.
+    if (m_pFindFrame)
+        m_pFindFrame->CloseScans();
+    AppSettings().m_bMaximized = IsFullScreen() ? m_bWasMaximized : isMaximized();
+    event->accept();
+}
+
+}  // namespace vorlix

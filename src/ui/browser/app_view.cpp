@@ -1,0 +1,155 @@
+#include "ui/browser/app_view.h"
+
+#include "core/cache_app.h"
+#include "ui/browser/clear_cache_dialog.h"
+#include "ui/browser/filter_panel.h"
+#include "ui/browser/filter_tree_node.h"
+#include "ui/browser/find_frame.h"
+#include "ui/browser/find_status_bar.h"
+#include "ui/browser/scan_view.h"
+#include "ui/framework/command_ids.h"
+
+namespace vorlix {
+
+CAppView::CAppView(CFindFrame* frame, CFilterTreeNode* rootNode) : CTileView(frame, rootNode)
+{
+    connect(this, &QListWidget::itemActivated, this, [this]() { RunCommand(ID_OPEN_CACHE); });
+}
+
+void CAppView::OnInitialUpdate()
+{
+    for (CFilterTreeNode* app : m_pFrame->Panel()->ApplicationNodes())
+        AddTile(app->m_strName, app);
+}
+
+void CAppView::StopAll()
+{
+    for (int i = 0; i < count(); ++i) {
+        CFilterTreeNode* app = ItemNode(i);
+        if (app && app->m_nKind == NODE_APPLICATION && app->m_pView)
+            PostMessage(app->m_pView, WM_COMMAND, ID_STOP);
+    }
+}
+
+bool CAppView::AnyScanning() const
+{
+    for (int i = 0; i < count(); ++i) {
+        const CFilterTreeNode* app = ItemNode(i);
+        if (app && app->m_pView && static_cast<const CScanView*>(app->m_pView)->IsScanBusy())
+            return true;
+    }
+    return false;
+}
+
+void CAppView::ClearCache(CFilterTreeNode* appNode)
+{
+    if (appNode && appNode->m_pApp && (appNode->m_pApp->m_dwFlags & APP_NO_CLEAR))
+        return;
+    CClearCacheDialog dialog(this, appNode);
+    dialog.exec();
+}
+
+bool CAppView::OnCommand(int id)
+{
+    const int selected = GetSelectedItem();
+    CFilterTreeNode* node = ItemNode(selected);
+    CCacheApp* app = node ? node->m_pApp : nullptr;
+    switch (id) {
+    case ID_OPEN_CACHE:
+        if (node)
+            m_pFrame->Panel()->SelectNode(node);
+        return true;
+    case ID_CLEAR_CACHE:
+        if (node)
+            ClearCache(node);
+        return true;
+    case ID_OPEN_CACHE_FOLDER:
+        if (app)
+            app->OpenCacheFolders();
+        return true;
+    case ID_RUN_APPLICATION:
+        if (app)
+            app->RunApplication();
+        return true;
+    case ID_RESCAN:
+    case ID_STOP:
+        m_pFrame->Panel()->PostToApplicationView(node, id);
+        return true;
+    case ID_STOP_ALL:
+        StopAll();
+        return true;
+    case ID_CLEAR_ALL_CACHES:
+        ClearCache(nullptr);
+        return true;
+    }
+    return false;
+}
+
+bool CAppView::OnUpdateCommand(CCmdUI& cmdUI)
+{
+    const CFilterTreeNode* node = ItemNode(GetSelectedItem());
+    const CCacheApp* app = node ? node->m_pApp : nullptr;
+    switch (cmdUI.m_nID) {
+    case ID_OPEN_CACHE:
+        cmdUI.Enable(node != nullptr);
+        return true;
+    case ID_CLEAR_CACHE:
+        cmdUI.Enable(app && !(app->m_dwFlags & APP_NO_CLEAR));
+        return true;
+    case ID_OPEN_CACHE_FOLDER:
+        cmdUI.Enable(app && !(app->m_dwFlags & APP_NO_OPEN_FOLDERS));
+        return true;
+    case ID_RUN_APPLICATION:
+        cmdUI.Enable(app && !(app->m_dwFlags & APP_NO_EXECUTABLE));
+        return true;
+    case ID_RESCAN:
+        cmdUI.Enable(node && node->m_nScanState != SCANSTATE_NEVER);
+        return true;
+    case ID_STOP:
+        cmdUI.Enable(node && node->m_nScanState == SCANSTATE_SCANNING);
+        return true;
+    case ID_STOP_ALL:
+        cmdUI.Enable(AnyScanning());
+        return true;
+    case ID_CLEAR_ALL_CACHES:
+        cmdUI.Enable(count() > 0);
+        return true;
+    }
+    return false;
+}
+
+void CAppView::UpdateInformation()
+{
+    const int selected = GetSelectedItem();
+    if (selected == m_nLastInfoItem)
+        return;
+    const CFilterTreeNode* node = ItemNode(selected);
+    const QString text = node && node->m_pApp ? QString::fromStdString(node->m_pApp->m_strDescription) : QString();
+    m_pFrame->StatusBar()->SetPaneText(1, text);
+    m_nLastInfoItem = selected;
+}
+
+QPixmap CAppView::TileImage(int index) const
+{
+    const CFilterTreeNode* node = ItemNode(index);
+    return node ? node->m_iconLarge : QPixmap();
+}
+
+QString CAppView::TileLabel(int index) const
+{
+    const QListWidgetItem* entry = item(index);
+    return entry ? entry->text() : QString();
+}
+
+std::vector<int> CAppView::ItemMenu() const
+{
+    return {ID_OPEN_CACHE, ID_RESCAN, ID_STOP, ID_STOP_ALL, 0, ID_CLEAR_CACHE, ID_CLEAR_ALL_CACHES,
+            ID_OPEN_CACHE_FOLDER, 0, ID_RUN_APPLICATION};
+}
+
+std::vector<int> CAppView::BackMenu() const
+{
+    return {ID_STOP_ALL, 0, ID_CLEAR_ALL_CACHES};
+}
+
+}  // namespace vorlix

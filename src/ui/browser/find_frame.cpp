@@ -1,0 +1,178 @@
+#include "ui/browser/find_frame.h"
+
+#include <QStatusTipEvent>
+
+#include "core/cache_app.h"
+#include "ui/browser/app_view.h"
+#include "ui/browser/file_view.h"
+#include "ui/browser/filter_panel.h"
+#include "ui/browser/filter_tree.h"
+#include "ui/browser/filter_tree_node.h"
+#include "ui/browser/find_bar.h"
+#include "ui/browser/find_status_bar.h"
+#include "ui/browser/scan_view.h"
+#include "ui/framework/command_ids.h"
+
+namespace vorlix {
+
+namespace {
+constexpr int BAR_HEIGHT = 48;
+constexpr int STATUS_HEIGHT = 20;
+constexpr int PANEL_WIDTH = 200;
+constexpr int INFO_UPDATE_MS = 100;
+}  // namespace
+
+CFindFrame::CFindFrame(QWidget* parent, std::vector<std::unique_ptr<CCacheApp>> apps) : QWidget(parent)
+{
+    m_pBar = new CFindBar(this, &m_router);
+    m_pStatusBar = new CFindStatusBar(this);
+    m_pPanel = new CFilterPanel(this, std::move(apps));
+    // Accelerators of the browser window.
+    for (int id : {ID_SELECT_ALL, ID_PLAY, ID_SAVE, ID_REMOVE_ITEM, ID_DELETE_FILE, ID_RESCAN}) {
+        QAction* action = m_router.Action(id);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
+    connect(&m_infoTimer, &QTimer::timeout, this, [this]() {
+        if (m_pActiveView)
+            m_pActiveView->UpdateInformation();
+    });
+    m_infoTimer.start(INFO_UPDATE_MS);
+    m_router.SetRoute([this]() {
+        std::vector<ICommandTarget*> route{m_pActiveView, this};
+        route.insert(route.end(), m_outerTargets.begin(), m_outerTargets.end());
+        return route;
+    });
+    // The application list shows once the window is up.
+    QMetaObject::invokeMethod(this, [this]() {
+        m_pPanel->SelectNode(m_pPanel->RootNode());
+    }, Qt::QueuedConnection);
+}
+
+CFindFrame::~CFindFrame()
+{
+    CloseScans();
+}
+
+void CFindFrame::CloseScans()
+{
+    for (CFilterTreeNode* app : m_pPanel->ApplicationNodes())
+        if (app->m_pView)
+            static_cast<CScanView*>(app->m_pView)->StopScan(SCAN_CLOSE);
+}
+
+CFindView* CFindFrame::CreateView(CFilterTreeNode* node)
+{
+    CFindView* view = nullptr;
+    switch (node->m_nKind) {
+    case NODE_ROOT:
+        view = m_pAppView = new CAppView(this, node);
+        break;
+    case NODE_APPLICATION:
+        view = new CScanView(this, node);
+        break;
+    default:
+        view = new CFileView(this, node);
+        break;
+    }
+    view->hide();
+    view->setObjectName(QStringLiteral("view%1").arg(0xE900 + m_nViewCount));
+    node->m_pView = view;
+    view->OnInitialUpdate();
+    ++m_nViewCount;
+    return view;
+}
+
+int CFindFrame::ShowNode(CFilterTreeNode* node)
+{
+    if (m_pActiveView)
+        m_pActiveView->hide();
+    if (!node->m_pView) {
+        CFilterTreeNode* app = node->m_nKind == NODE_CATEGORY ? node->m_pParent : node;
+        if (node->m_nKind == NODE_ROOT) {
+            CreateView(node);
+        } else {
+            // An application's panes come together, and its scan starts.
+            if (!app->m_pView)
+                CreateView(app);
+            for (CFilterTreeNode* category : app->m_categories)
+                if (category && !category->m_pView)
+                    CreateView(category);
+            PostMessage(app->m_pView, WM_COMMAND, ID_RESCAN);
+        }
+        if (!node->m_pView)
+            return -1;
+        RecalcLayout();
+    }
+    m_pActiveView = node->m_pView;
+    m_pActiveView->show();
+    m_pActiveView->OnActivateView();
+    m_router.UpdateAll();
+    return 0;
+}
+
+void CFindFrame::RecalcLayout()
+{
+    const int width = this->width();
+    const int height = this->height();
+    const int statusHeight = m_pStatusBar->isVisible() ? STATUS_HEIGHT : 0;
+    m_pBar->setGeometry(0, 0, width, BAR_HEIGHT);
+    m_pStatusBar->setGeometry(0, height - STATUS_HEIGHT, width, STATUS_HEIGHT);
+    const QRect body(0, BAR_HEIGHT, width, std::max(0, height - BAR_HEIGHT - statusHeight));
+    m_pPanel->setGeometry(body.left(), body.top(), PANEL_WIDTH, body.height());
+    for (QObject* child : children())
+        if (auto* view = qobject_cast<CFindView*>(child))
+            view->setGeometry(PANEL_WIDTH, body.top(), std::max(0, width - PANEL_WIDTH), body.height());
+}
+
+void CFindFrame::resizeEvent(QResizeEvent*)
+{
+    RecalcLayout();
+}
+
+bool CFindFrame::event(QEvent* event)
+{
+    // Pane 0 shows the status prompt of whatever is under the mouse.
+    if (event->type() == QEvent::StatusTip) {
+        m_pStatusBar->SetPaneText(0, static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool CFindFrame::OnCommand(int id)
+{
+    switch (id) {
+    case ID_STOP_ALL:
+    case ID_CLEAR_ALL_CACHES:
+        return m_pAppView && m_pAppView->OnCommand(id);
+    case ID_VIEW_STATUS_BAR:
+        m_pStatusBar->setVisible(!m_pStatusBar->isVisible());
+        RecalcLayout();
+        return true;
+    case ID_OPTIONS_MENU:
+    case ID_HELP_MENU:
+        return true;
+    }
+    return false;
+}
+
+bool CFindFrame::OnUpdateCommand(CCmdUI& cmdUI)
+{
+    switch (cmdUI.m_nID) {
+    case ID_STOP_ALL:
+    case ID_CLEAR_ALL_CACHES:
+        return m_pAppView && m_pAppView->OnUpdateCommand(cmdUI);
+    case ID_VIEW_STATUS_BAR:
+        cmdUI.Enable(true);
+        cmdUI.SetCheck(!m_pStatusBar->isHidden());
+        return true;
+    case ID_OPTIONS_MENU:
+    case ID_HELP_MENU:
+        cmdUI.Enable(true);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vorlix

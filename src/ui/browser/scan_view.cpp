@@ -1,0 +1,261 @@
+#include "ui/browser/scan_view.h"
+
+#include "core/cache_app.h"
+#include "ui/browser/app_view.h"
+#include "ui/browser/file_view.h"
+#include "ui/browser/filter_panel.h"
+#include "ui/browser/filter_tree_node.h"
+#include "ui/browser/find_frame.h"
+#include "ui/browser/find_status_bar.h"
+#include "ui/framework/command_ids.h"
+
+namespace vorlix {
+
+CScanView::CScanView(CFindFrame* frame, CFilterTreeNode* appNode) : CTileView(frame, appNode)
+{
+    connect(this, &QListWidget::itemDoubleClicked, this, [this]() { RunCommand(ID_OPEN); });
+}
+
+CScanView::~CScanView()
+{
+    // The frame stops every scan before it goes; this only guards a view
+    // destroyed on its own.
+    if (m_pScanThread)
+        StopScan(SCAN_CLOSE);
+}
+
+void CScanView::OnInitialUpdate()
+{
+    for (CFilterTreeNode* category : m_pNode->m_categories) {
+        if (!category)
+            break;
+        AddTile(category->m_strName, category);
+    }
+}
+
+CFileView* CScanView::CategoryView(int index) const
+{
+    const CFilterTreeNode* category = m_pNode ? m_pNode->m_categories[index] : nullptr;
+    return category ? static_cast<CFileView*>(category->m_pView) : nullptr;
+}
+
+int CScanView::StartScan()
+{
+    if (!m_pNode)
+        return -1;
+    StopScan(SCAN_STOP);
+    for (int i = 0; i < 4; ++i)
+        if (CFileView* files = CategoryView(i))
+            files->RemoveAllItems();
+    RedrawCategory(0);
+    m_filter = m_pFrame->Panel()->FillScanFilter();
+    for (int i = 0; i < 4; ++i) {
+        CFilterTreeNode* category = m_pNode->m_categories[i];
+        if (!category)
+            continue;
+        if (m_filter.m_dwCategories & (1u << i))
+            category->m_dwFlags |= NODE_INCLUDED;
+        else
+            category->m_dwFlags &= ~NODE_INCLUDED;
+        m_pFrame->Panel()->RefreshNode(category);
+    }
+    m_nScanState.store(SCAN_RUN, std::memory_order_relaxed);
+    try {
+        m_pScanThread = std::make_unique<std::thread>([this]() {
+            RunScan();
+            PostMessage(this, WM_SCAN_DONE);
+        });
+    } catch (const std::system_error&) {
+        return -1;
+    }
+    return 0;
+}
+
+void CScanView::StopScan(int32_t state)
+{
+    m_nScanState.store(state, std::memory_order_relaxed);
+    // A rescan started while we waited is stopped too: the latest request wins.
+    while (m_pScanThread)
+        WaitForMessage(WM_SCAN_DONE);
+}
+
+int CScanView::RunScan()
+{
+    if (!m_pNode)
+        return -1;
+    CFilterPanel* panel = m_pFrame->Panel();
+    SendToThread(this, [this, panel]() { panel->SetScanState(m_pNode, SCANSTATE_SCANNING); });
+    m_pNode->m_pApp->Scan(m_filter, *this, &m_nScanState);
+    SendToThread(this, [this, panel]() { panel->SetScanState(m_pNode, SCANSTATE_ENDED); });
+    return 0;
+}
+
+int CScanView::OnScanDone()
+{
+    if (m_pScanThread) {
+        m_pScanThread->join();
+        m_pScanThread.reset();
+    }
+    if (ScanState() != SCAN_CLOSE)
+        RedrawCategory(0);
+    return 0;
+}
+
+int64_t CScanView::OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SCAN_DONE)
+        return OnScanDone();
+    return CTileView::OnMessage(message, wParam, lParam);
+}
+
+void CScanView::RedrawCategory(int category)
+{
+    if (category >= 1 && category <= 4 && item(category - 1))
+        viewport()->update(visualItemRect(item(category - 1)));
+    else
+        viewport()->update();
+}
+
+void CScanView::RepaintLater()
+{
+    if (ScanState() != SCAN_CLOSE)
+        QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection);
+}
+
+void CScanView::Begin()
+{
+    RepaintLater();
+}
+
+void CScanView::End()
+{
+    RepaintLater();
+}
+
+int CScanView::Add(std::unique_ptr<CFoundFile> record)
+{
+    if (ScanState() == SCAN_CLOSE)
+        return 1;
+    const int category = record->m_nCategory;
+    CFileView* files = category >= 1 && category <= 4 ? CategoryView(category - 1) : nullptr;
+    if (!files)
+        return -1;
+    int result = 0;
+    // The record crosses to the UI thread here and the list item owns it from then on.
+    SendToThread(this, [&]() {
+        if (ScanState() == SCAN_CLOSE) {
+            result = 1;
+            return;
+        }
+        files->AddFile(std::move(record));
+        RedrawCategory(category);
+        m_pFrame->Panel()->RefreshNode(files->Node());
+    });
+    return result;
+}
+
+bool CScanView::OnCommand(int id)
+{
+    const int selected = GetSelectedItem();
+    CFileView* files = selected >= 0 ? CategoryView(selected) : nullptr;
+    CCacheApp* app = m_pNode ? m_pNode->m_pApp : nullptr;
+    switch (id) {
+    case ID_OPEN:
+        if (selected >= 0)
+            m_pFrame->Panel()->SelectNode(ItemNode(selected));
+        return true;
+    case ID_REMOVE_ALL_ITEMS:
+        if (files) {
+            files->RemoveAllItems();
+            RedrawCategory(selected + 1);
+            m_pFrame->Panel()->RefreshNode(files->Node());
+        }
+        return true;
+    case ID_CLEAR_CACHE:
+        m_pFrame->AppView()->ClearCache(m_pNode);
+        return true;
+    case ID_OPEN_CACHE_FOLDER:
+        app->OpenCacheFolders();
+        return true;
+    case ID_RUN_APPLICATION:
+        app->RunApplication();
+        return true;
+    case ID_RESCAN:
+        StartScan();
+        return true;
+    case ID_STOP:
+        StopScan(SCAN_STOP);
+        return true;
+    }
+    return false;
+}
+
+bool CScanView::OnUpdateCommand(CCmdUI& cmdUI)
+{
+    const int selected = GetSelectedItem();
+    const CFileView* files = selected >= 0 ? CategoryView(selected) : nullptr;
+    const CCacheApp* app = m_pNode ? m_pNode->m_pApp : nullptr;
+    switch (cmdUI.m_nID) {
+    case ID_OPEN:
+    case ID_RESCAN:
+        cmdUI.Enable(true);
+        return true;
+    case ID_REMOVE_ALL_ITEMS:
+        cmdUI.Enable(files && files->count() > 0);
+        return true;
+    case ID_CLEAR_CACHE:
+        cmdUI.Enable(app && !(app->m_dwFlags & APP_NO_CLEAR));
+        return true;
+    case ID_OPEN_CACHE_FOLDER:
+        cmdUI.Enable(app && !(app->m_dwFlags & APP_NO_OPEN_FOLDERS));
+        return true;
+    case ID_RUN_APPLICATION:
+        cmdUI.Enable(app && !(app->m_dwFlags & APP_NO_EXECUTABLE));
+        return true;
+    case ID_STOP:
+        cmdUI.Enable(IsScanBusy());
+        return true;
+    }
+    return false;
+}
+
+void CScanView::UpdateInformation()
+{
+    const int selected = GetSelectedItem();
+    if (selected == m_nLastInfoItem)
+        return;
+    m_pFrame->StatusBar()->SetPaneText(1, QString());
+    m_nLastInfoItem = selected;
+}
+
+QPixmap CScanView::TileImage(int index) const
+{
+    static const char* const kNames[] = {"image", "video", "audio", "flash"};
+    if (index < 0 || index > 3)
+        return {};
+    return QPixmap(QStringLiteral(":/ui/category_%1_64.png").arg(QLatin1String(kNames[index])));
+}
+
+QString CScanView::TileLabel(int index) const
+{
+    const CFilterTreeNode* category = ItemNode(index);
+    if (!category)
+        return {};
+    const CFileView* files = static_cast<const CFileView*>(category->m_pView);
+    if (files && (category->m_dwFlags & NODE_INCLUDED))
+        return QStringLiteral("%1 %2").arg(files->count()).arg(category->m_strName).toLower();
+    return category->m_strName;
+}
+
+std::vector<int> CScanView::ItemMenu() const
+{
+    return {ID_OPEN, 0, ID_PLAY_ALL, ID_SAVE_ALL, ID_REMOVE_ALL_ITEMS, ID_DELETE_ALL_FILES};
+}
+
+std::vector<int> CScanView::BackMenu() const
+{
+    return {ID_RESCAN, ID_STOP, ID_STOP_ALL, 0, ID_CLEAR_CACHE, ID_CLEAR_ALL_CACHES, ID_OPEN_CACHE_FOLDER, 0,
+            ID_RUN_APPLICATION};
+}
+
+}  // namespace vorlix

@@ -1,0 +1,59 @@
+#include "ui/framework/command_table.h"
+
+#include "ui/framework/command_ids.h"
+
+namespace vorlix {
+
+namespace {
+
+const COMMAND_TEXT kCommands[] = {
+    {ID_RESCAN, "Rescan", "Rescan selected application cache\nRescan cache (F5)", "F5", false},
+    {ID_STOP, "Stop", "Stop scanning selected application cache\nStop scanning cache (Esc)", "", false},
+    {ID_DIVIDER, "", "", "", false},
+    {ID_PLAY, "Play", "", "Ctrl+P", false},
+    {ID_SAVE, "Save", "", "Ctrl+S", false},
+    {ID_STOP_ALL, "Stop All", "", "", false},
+    {ID_CLEAR_ALL_CACHES, "Clear All Caches", "", "", false},
+    {ID_OPEN_CACHE, "Open Cache", "Open selected application cache\nOpen and view cache (Enter)", "", false},
+    {ID_CLEAR_CACHE, "Clear Cache", "Clear selected application cache", "", false},
+    {ID_OPEN_CACHE_FOLDER, "Open Cache Folder", "Open selected application cache folder(s)", "", false},
+    {ID_RUN_APPLICATION, "Run Application", "Run selected application", "", false},
+    {ID_OPEN, "Open", "", "", false},
+    {ID_PLAY_ALL, "Play All", "", "", false},
+    {ID_SAVE_ALL, "Save All...", "", "", false},
+    {ID_REMOVE_ALL_ITEMS, "Remove All Items", "", "", false},
+    {ID_DELETE_ALL_FILES, "Delete All Files", "", "", false},
+    {ID_SELECT_ALL, "Select All Items", "", "Ctrl+A", false},
+    {ID_REMOVE_ITEM, "Remove Item from List", "", "Delete", false},
+    {ID_DELETE_FILE, "Delete File from Cache", "", "Ctrl+Delete", false},
+    {ID_GRID_VIEW, "Grid View", "", "", true},
+    {ID_LIST_VIEW, "List View", "", "", true},
+    {ID_LARGE_THUMBNAILS, "Large Thumbnails", "", "", false},
+    {ID_MEDIUM_THUMBNAILS, "Medium Thumbnails", "", "", false},
+    {ID_SMALL_THUMBNAILS, "Small Thumbnails", "", "", false},
+    {ID_SHOW_TITLE, "Show File Name", "", "", true},
+    {ID_SHOW_RESOLUTION, "Show Resolution", "", "", true},
+    {ID_SHOW_DURATION, "Show Duration", "", "", true},
+    {ID_SHOW_QUALITY, "Show HD/HD1080", "", "", true},
+    {ID_VIEW_STATUS_BAR, "Show Status Bar", "", "", true},
+    {ID_SETTINGS, "Settings...", "", "", false},
+    {ID_CHECK_UPDATES, "Check for Updates...", "", "", false},
+    {ID_EMAIL_US, "Email Us", "", "", false},
+    {ID_WEB_SITE, "Web Site", "", "", false},
+    {ID_APP_ABOUT, "About...", "", "", false},
+    {ID_OPTIONS_MENU, "Options", "", "", false},
+    {ID_HELP_MENU, "Help", "", "", false},
+    {ID_FULL_SCREEN, "Full Screen", "", "", false},
+};
+
+}  // namespace
+
+const COMMAND_TEXT* FindCommandText(int id)
+{
+    for (const COMMAND_TEXT& entry : kCommands)
+        if (entry.m_nID == id)
+            return &entry;
+    return nullptr;
+}
+
+}  // namespace vorlix
