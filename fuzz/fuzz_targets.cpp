@@ -1,6 +1,7 @@
 #include "fuzz_targets.h"
 
 #include "core/found_file.h"
+#include "image_targets.h"
 
 namespace vorlix::fuzz {
 
@@ -16,6 +17,13 @@ void Sniffers(const uint8_t* data, size_t size)
 
 const FUZZ_TARGET kTargets[] = {
     {"sniffers", Sniffers},
+    {"bmp", DecodeBmpBytes},
+    {"jpeg", DecodeJpegBytes},
+    {"ico", DecodeIcoBytes},
+    {"gif", DecodeGifBytes},
+    {"png", DecodePngBytes},
+    {"webp", DecodeWebPBytes},
+    {"image-detect", DetectImageBytes},
 };
 
 }  // namespace

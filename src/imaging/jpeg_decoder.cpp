@@ -16,6 +16,9 @@ namespace {
 // A progressive file can declare thousands of tiny scans and keep the decoder
 // busy for minutes; real encoders write about a dozen.
 constexpr int MAX_SCANS = 1000;
+// Huffman-coded scans spend at least one bit on every 8x8 block, so a file
+// cannot hold more pixels than this per byte (with room to spare).
+constexpr uint64_t MAX_PIXELS_PER_BYTE = 1024;
 // Working memory of the library (progressive files keep all coefficients).
 constexpr long MAX_LIBRARY_MEMORY = 1L << 30;
 
@@ -100,7 +103,9 @@ bool DecodeJpeg(ImageBytes data, CImage& image, int boxWidth, int boxHeight)
     cinfo.mem->max_memory_to_use = MAX_LIBRARY_MEMORY;
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
-    if (!CImage::IsSizeAllowed(cinfo.image_width, cinfo.image_height))
+    const uint64_t pixels = static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height;
+    if (!CImage::IsSizeAllowed(cinfo.image_width, cinfo.image_height) ||
+        (!cinfo.arith_code && pixels / MAX_PIXELS_PER_BYTE > data.size()))
         OnError(reinterpret_cast<j_common_ptr>(&cinfo));
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;

@@ -104,6 +104,11 @@ void ExpectPoints(const CImage& image, const DECODE_CASE& c)
     }
 }
 
+void PrintTo(const DECODE_CASE& c, std::ostream* out)
+{
+    *out << c.file;
+}
+
 class DecodeTest : public testing::TestWithParam<DECODE_CASE> {};
 
 TEST_P(DecodeTest, DetectedFormatGivesTheKnownPixels)

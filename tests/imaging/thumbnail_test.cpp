@@ -47,6 +47,11 @@ const FIT_CASE FIT_CASES[] = {
     {2, 5000, 160, 120, 1, 120},
 };
 
+void PrintTo(const FIT_CASE& c, std::ostream* out)
+{
+    *out << c.width << "x" << c.height << " in " << c.boxW << "x" << c.boxH;
+}
+
 class ThumbnailFit : public testing::TestWithParam<FIT_CASE> {};
 
 TEST_P(ThumbnailFit, PictureIsCentredOnTheCanvas)

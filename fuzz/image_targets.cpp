@@ -1,0 +1,60 @@
+#include "image_targets.h"
+
+#include "imaging/decoders.h"
+#include "imaging/image.h"
+
+namespace vorlix::fuzz {
+
+namespace {
+
+template <bool (*Decode)(ImageBytes, CImage&)>
+void Run(const uint8_t* data, size_t size)
+{
+    CImage image;
+    Decode({data, size}, image);
+}
+
+}  // namespace
+
+void DecodeBmpBytes(const uint8_t* data, size_t size)
+{
+    Run<DecodeBmp>(data, size);
+}
+
+void DecodeJpegBytes(const uint8_t* data, size_t size)
+{
+    CImage image;
+    DecodeJpeg({data, size}, image);
+    DecodeJpeg({data, size}, image, 40, 30);  // the DCT-scaled path too
+}
+
+void DecodeIcoBytes(const uint8_t* data, size_t size)
+{
+    Run<DecodeIco>(data, size);
+}
+
+void DecodeGifBytes(const uint8_t* data, size_t size)
+{
+    Run<DecodeGif>(data, size);
+}
+
+void DecodePngBytes(const uint8_t* data, size_t size)
+{
+    Run<DecodePng>(data, size);
+}
+
+void DecodeWebPBytes(const uint8_t* data, size_t size)
+{
+    Run<DecodeWebP>(data, size);
+}
+
+void DetectImageBytes(const uint8_t* data, size_t size)
+{
+    CImage image;
+    if (!image.LoadFromMemory({data, size}))
+        return;
+    CImage thumbnail;
+    image.Thumbnail(160, 120, PIXEL_RGBA{0, 0, 0, 0}, thumbnail);
+}
+
+}  // namespace vorlix::fuzz
