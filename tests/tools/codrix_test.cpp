@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <random>
+
+#include "components/component_paths.h"
+#include "components/encode_component.h"
+#include "imaging/image.h"
+#include "test_files.h"
+#include "tool_run.h"
+
+namespace vorlix {
+namespace {
+
+using test::CScratchFolder;
+using test::Fixture;
+using test::ReadText;
+using test::RunTool;
+
+struct GRAB_CASE {
+    const char* file;
+    int32_t timeMs;
+    int32_t width, height;  // asked for; 0 for the picture's own
+    int32_t expectWidth, expectHeight;
+};
+
+TEST(Codrix, GrabsAFrameOfTheRightSize)
+{
+    const GRAB_CASE cases[] = {
+        {"clip.mp4", 1000, 0, 0, 128, 72},
+        {"clip.webm", 1500, 0, 0, 128, 72},
+        {"clip.flv", 0, 0, 0, 128, 72},
+        {"odd.flv", 500, 0, 0, 65, 47},
+        {"clip.mp4", 700, 64, 36, 64, 36},
+        {"clip.mp4", 700, 321, 241, 320, 240},  // odd sizes are lowered by one
+        // Past the end: the last frame there is.
+        {"clip.webm", 3600000, 0, 0, 128, 72},
+    };
+    CScratchFolder dir;
+    CEncodeComponent encoder;
+    encoder.Init(ResolveComponentPaths(VORLIX_BIN_DIR).encoder, 0);
+    for (const GRAB_CASE& c : cases) {
+        std::string out = dir.Write("frame.jpg", "");  // exists, as a temporary file does
+        ASSERT_EQ(encoder.ExtractFrame(Fixture(c.file), out, c.timeMs, c.width, c.height, "", nullptr), 0)
+            << c.file << " at " << c.timeMs;
+        CImage image;
+        ASSERT_TRUE(image.Load(out)) << c.file;
+        EXPECT_EQ(image.Width(), c.expectWidth) << c.file;
+        EXPECT_EQ(image.Height(), c.expectHeight) << c.file;
+    }
+}
+
+// testsrc draws a moving gradient: frames at different times differ.
+TEST(Codrix, FrameDependsOnTheTime)
+{
+    CScratchFolder dir;
+    CEncodeComponent encoder;
+    encoder.Init(ResolveComponentPaths(VORLIX_BIN_DIR).encoder, 0);
+    std::string first = dir.Path() + "/a.jpg", later = dir.Path() + "/b.jpg", again = dir.Path() + "/c.jpg";
+    ASSERT_EQ(encoder.ExtractFrame(Fixture("clip.mp4"), first, 0, 0, 0, "", nullptr), 0);
+    ASSERT_EQ(encoder.ExtractFrame(Fixture("clip.mp4"), later, 1500, 0, 0, "", nullptr), 0);
+    ASSERT_EQ(encoder.ExtractFrame(Fixture("clip.mp4"), again, 1500, 0, 0, "", nullptr), 0);
+    EXPECT_NE(ReadText(first), ReadText(later));
+    EXPECT_EQ(ReadText(later), ReadText(again));
+}
+
+TEST(Codrix, ReadsByteRanges)
+{
+    CScratchFolder dir;
+    std::string body = ReadText(Fixture("clip.webm"));
+    std::string container = dir.Write("container", std::string(333, 'J') + body + "tail");
+    CEncodeComponent encoder;
+    encoder.Init(ResolveComponentPaths(VORLIX_BIN_DIR).encoder, 0);
+    std::string out = dir.Path() + "/frame.jpg";
+    ASSERT_EQ(encoder.ExtractFrame(container, out, 500, 0, 0, "", nullptr,
+                                   "-range 333:" + std::to_string(body.size())),
+              0);
+    CImage image;
+    ASSERT_TRUE(image.Load(out));
+    EXPECT_EQ(image.Width(), 128);
+}
+
+TEST(Codrix, ConvenienceEntryNeedsTheOutput)
+{
+    // The test executable has no Components/ beside it: the bare name fails.
+    CScratchFolder dir;
+    if (ComponentPaths().encoder == "codrix") {
+        EXPECT_EQ(ExtractFrame(Fixture("clip.mp4"), dir.Path() + "/x.jpg", 0, 0, 0, "", nullptr), -1);
+    }
+}
+
+struct REFUSAL {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+TEST(Codrix, RefusesWhatItCannotDo)
+{
+    CScratchFolder dir;
+    std::string clip = Fixture("clip.mp4");
+    std::string out = dir.Path() + "/out.jpg";
+    std::string existing = dir.Write("existing.jpg", "keep me");
+    const REFUSAL cases[] = {
+        {"video filter", {"-i", clip, "-vf", "\"hflip\"", "-y", out}},
+        {"other container", {"-i", clip, "-f", "mp4", "-y", out}},
+        {"several frames", {"-i", clip, "-vframes", "2", "-y", out}},
+        {"audio codec", {"-i", clip, "-acodec", "aac", "-y", out}},
+        {"second input", {"-i", clip, "-i", clip, "-y", out}},
+        {"bad size", {"-i", clip, "-s", "0x10", "-y", out}},
+        {"bad time", {"-i", clip, "-ss", "-5", "-y", out}},
+        {"missing value", {"-i", clip, "-y", out, "-ss"}},
+        {"no output", {"-i", clip, "-y"}},
+        {"audio only", {"-i", Fixture("tone.ogg"), "-y", out}},
+        {"missing input", {"-i", dir.Path() + "/none", "-y", out}},
+        {"no consent to replace", {"-i", clip, existing}},
+    };
+    for (const REFUSAL& c : cases) {
+        test::TOOL_RESULT r = RunTool("codrix", c.args);
+        EXPECT_TRUE(r.exited) << c.name;
+        EXPECT_NE(r.code, 0) << c.name;
+        EXPECT_NE(r.code, test::SANITIZER_EXIT_CODE) << c.name;
+    }
+    EXPECT_EQ(ReadText(existing), "keep me");
+}
+
+TEST(Codrix, SurvivesDamagedMedia)
+{
+    CScratchFolder dir;
+    std::mt19937 random(11);
+    std::string out = dir.Path() + "/out.jpg";
+    for (const char* file : {"clip.mp4", "clip.webm", "clip.flv"}) {
+        std::string body = ReadText(Fixture(file));
+        std::vector<std::string> variants = {body.substr(0, 60), body.substr(0, body.size() / 2)};
+        for (int round = 0; round < 3; ++round) {
+            std::string damaged = body;
+            for (int i = 0; i < 32; ++i)
+                damaged[random() % damaged.size()] = static_cast<char>(random());
+            variants.push_back(damaged);
+        }
+        for (size_t i = 0; i < variants.size(); ++i) {
+            std::string input = dir.Write("damaged", variants[i]);
+            test::TOOL_RESULT r = RunTool("codrix", {"-i", input, "-ss", "0:00:01.000", "-y", out});
+            EXPECT_TRUE(r.exited) << file << " variant " << i;
+            EXPECT_TRUE(r.code == 0 || r.code == 1) << file << " variant " << i << " code " << r.code;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorlix
