@@ -215,7 +215,7 @@ void CRegistryFile::Parse(const std::string& text)
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
         if (line[0] == '[') {
-            current = &m_keys[KeyFromHeader(line)];
+            current = line.find(']') == std::string::npos ? nullptr : &m_keys[KeyFromHeader(line)];
             continue;
         }
         if (!current)

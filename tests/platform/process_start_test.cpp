@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/process_start.h"
+
+namespace vorlix {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ProcessStart, StartsDetachedWithAddedVariables)
+{
+    char pattern[] = "/tmp/vorlix-start-XXXXXX";
+    fs::path dir = mkdtemp(pattern);
+    fs::path script = dir / "run.sh";
+    std::ofstream(script) << "#!/bin/sh\necho \"$VORLIX_TEST_VALUE $1\" > \"$2.tmp\" && mv \"$2.tmp\" \"$2\"\n";
+    chmod(script.c_str(), 0700);
+    fs::path marker = dir / "marker";
+    ASSERT_EQ(StartDetached({script.string(), "arg", marker.string()}, {"VORLIX_TEST_VALUE=value"}), 0);
+    // The program runs on its own; wait for its file (a generous limit, not a speed check).
+    for (int i = 0; i < 500 && !fs::exists(marker); ++i)
+        usleep(10000);
+    std::ifstream in(marker);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "value arg");
+    fs::remove_all(dir);
+}
+
+TEST(ProcessStart, RefusesWhatCannotRun)
+{
+    EXPECT_EQ(StartDetached({}), -1);
+    EXPECT_EQ(StartDetached({"/nonexistent/program"}), -1);
+    EXPECT_EQ(StartDetached({"vorlix-no-such-program-on-path"}), -1);
+    char pattern[] = "/tmp/vorlix-start-XXXXXX";
+    int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(StartDetached({pattern}), -1);  // not executable (mode 0600)
+    unlink(pattern);
+}
+
+}  // namespace
+}  // namespace vorlix
