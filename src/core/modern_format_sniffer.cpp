@@ -18,17 +18,29 @@ bool At(const uint8_t* bytes, int count, int offset, const char* text)
 
 uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
-// An ISO base media "ftyp" box at 0 whose major or compatible brands include
-// one of `brands`.
+bool IsOneOf(const uint8_t* brand, std::initializer_list<const char*> brands)
+{
+    for (const char* name : brands)
+        if (std::memcmp(brand, name, 4) == 0)
+            return true;
+    return false;
+}
+
+// An ISO base media "ftyp" box at 0 whose major brand is one of `brands`, or
+// is the generic image brand with one of `brands` among the compatible ones
+// (a video that merely lists an image brand stays a video).
 bool HasBrand(const uint8_t* bytes, int count, std::initializer_list<const char*> brands)
 {
     if (count < 16 || !At(bytes, count, 4, "ftyp"))
         return false;
+    if (IsOneOf(bytes + 8, brands))
+        return true;
+    if (!IsOneOf(bytes + 8, {"mif1", "msf1"}))
+        return false;
     int boxEnd = static_cast<int>(std::min<uint32_t>(Be32(bytes), static_cast<uint32_t>(count)));
-    for (int at = 8; at + 4 <= boxEnd; at += at == 8 ? 8 : 4)  // skip the minor version
-        for (const char* brand : brands)
-            if (std::memcmp(bytes + at, brand, 4) == 0)
-                return true;
+    for (int at = 16; at + 4 <= boxEnd; at += 4)  // after major brand and minor version
+        if (IsOneOf(bytes + at, brands))
+            return true;
     return false;
 }
 

@@ -88,7 +88,7 @@ std::string SaveFileName(const CFoundFile& file)
         title.erase(title.find_last_of('.'));
     // The extension stays whole when a long title is cut.
     std::string extension = file.m_strFormat.empty() ? "" : "." + SanitizeFileName(file.m_strFormat);
-    return SanitizeFileName(CutUtf8(title, SAVE_NAME_MAX_BYTES - extension.size()) + extension);
+    return SanitizeFileName(CutUtf8(title, SAVE_NAME_MAX_BYTES - extension.size())) + extension;
 }
 
 std::string NumberedFileName(const std::string& name, int n)

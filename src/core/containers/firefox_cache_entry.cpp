@@ -128,9 +128,7 @@ int ReadFirefoxCacheEntry(int fd, int64_t fileSize, CONTAINER_ENTRY& entry)
         }
         at = valueAt + valueLength + 1;
     }
-    entry.body.ranges.clear();
-    if (bodyLength > 0)
-        entry.body.ranges.push_back({0, bodyLength});
+    entry.body.ranges = {{0, bodyLength}};  // may be empty, never "whole file"
     entry.storedTotal = bodyLength;
     return 0;
 }

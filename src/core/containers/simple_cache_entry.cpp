@@ -87,9 +87,7 @@ int ReadSimpleCacheEntry(int fd, int64_t fileSize, const uint8_t* head, size_t c
     entry.kind = ContainerKind::ChromiumSimple;
     entry.url = UrlFromSimpleKey(key);
     ApplyResponseHeaders(eof1 + kEofSize, static_cast<size_t>(stream0Size), entry);
-    entry.body.ranges.clear();
-    if (eof1Offset > bodyStart)
-        entry.body.ranges.push_back({bodyStart, eof1Offset - bodyStart});
+    entry.body.ranges = {{bodyStart, eof1Offset - bodyStart}};  // may be empty, never "whole file"
     entry.storedTotal = eof1Offset - bodyStart;
     return 0;
 }

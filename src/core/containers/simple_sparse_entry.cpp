@@ -70,6 +70,8 @@ int ReadSimpleSparseEntry(int fd, int64_t fileSize, const uint8_t* head, size_t 
             covered = end;
         }
     }
+    if (entry.body.ranges.empty())
+        entry.body.ranges.push_back({0, 0});  // an empty body, not the whole file
     return 0;
 }
 

@@ -1,0 +1,225 @@
+// Save and its names: the clean body lands complete or not at all, an
+// existing file is never replaced unless asked, names from URLs are safe.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "core/save_body.h"
+#include "core/save_name.h"
+#include "test_files.h"
+
+namespace vorlix {
+namespace {
+
+std::vector<uint8_t> Pattern(size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>((i * 31) ^ (i >> 7));
+    return bytes;
+}
+
+std::vector<uint8_t> Gzip(const std::vector<uint8_t>& data)
+{
+    z_stream zs{};
+    deflateInit2(&zs, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::vector<uint8_t> out(deflateBound(&zs, data.size()) + 32);
+    zs.next_in = const_cast<Bytef*>(data.data());
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+// Names in folder other than the ones given: temporary files left behind.
+std::vector<std::string> Leftovers(const test::TempFolder& folder, std::initializer_list<std::string> expected)
+{
+    std::vector<std::string> extra;
+    for (const auto& item : std::filesystem::directory_iterator(folder.Path())) {
+        std::string name = item.path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end())
+            extra.push_back(name);
+    }
+    return extra;
+}
+
+class SaveTest : public ::testing::Test {
+protected:
+    // A "cache file": 100 bytes of header, the body, 50 bytes of trailer.
+    void MakeCacheFile(const std::vector<uint8_t>& body, BodyEncoding encoding)
+    {
+        std::vector<uint8_t> bytes(100 + body.size() + 50, 'T');
+        std::fill_n(bytes.begin(), 100, 'H');
+        std::copy(body.begin(), body.end(), bytes.begin() + 100);
+        test::WriteFile(m_cache.Path("entry"), bytes);
+        m_file.m_strPath = m_cache.Path("entry");
+        m_file.m_body.ranges = {{100, static_cast<int64_t>(body.size())}};
+        m_file.m_body.encoding = encoding;
+    }
+
+    test::TempFolder m_cache, m_target;
+    CFoundFile m_file;
+};
+
+TEST_F(SaveTest, WritesOnlyTheBodyDecoded)
+{
+    const std::vector<uint8_t> media = Pattern(300000);  // several read and inflate buffers
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stored;
+        BodyEncoding encoding;
+    };
+    const Case cases[] = {
+        {"identity", media, BodyEncoding::Identity},
+        {"gzip", Gzip(media), BodyEncoding::Gzip},
+    };
+    for (const Case& c : cases) {
+        MakeCacheFile(c.stored, c.encoding);
+        std::string target = m_target.Path(std::string(c.what) + ".bin");
+        ASSERT_EQ(SaveBody(m_file, target, false), SAVE_OK) << c.what;
+        EXPECT_EQ(test::ReadFile(target), media) << c.what;
+    }
+    EXPECT_TRUE(Leftovers(m_target, {"identity.bin", "gzip.bin"}).empty());
+}
+
+TEST_F(SaveTest, NeverReplacesAnExistingFileUnlessTold)
+{
+    MakeCacheFile(Pattern(1000), BodyEncoding::Identity);
+    const std::string target = m_target.Path("clip.mp4");
+    test::WriteFile(target, {'o', 'l', 'd'});
+    EXPECT_EQ(SaveBody(m_file, target, false), SAVE_EXISTS);
+    EXPECT_EQ(test::ReadFile(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(SaveBody(m_file, target, true), SAVE_OK);
+    EXPECT_EQ(test::ReadFile(target), Pattern(1000));
+    EXPECT_TRUE(Leftovers(m_target, {"clip.mp4"}).empty());
+}
+
+TEST_F(SaveTest, FailureLeavesNoTargetAndNoTemporaryFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+    };
+    const std::vector<uint8_t> media = Pattern(5000);
+    std::vector<uint8_t> cutGzip = Gzip(media);
+    cutGzip.resize(cutGzip.size() / 2);
+    const Case cases[] = {
+        {"source gone", [&] { MakeCacheFile(media, BodyEncoding::Identity); std::filesystem::remove(m_file.m_strPath); }},
+        {"file shorter than its body", [&] { MakeCacheFile(media, BodyEncoding::Identity); m_file.m_body.ranges[0].length += 1000; }},
+        {"gzip stream cut short", [&] { MakeCacheFile(cutGzip, BodyEncoding::Gzip); }},
+        {"gzip that is not gzip", [&] { MakeCacheFile(media, BodyEncoding::Gzip); }},
+        {"encoding we cannot undo", [&] { MakeCacheFile(media, BodyEncoding::Other); }},
+    };
+    for (const Case& c : cases) {
+        c.setUp();
+        EXPECT_EQ(SaveBody(m_file, m_target.Path("out.wav"), false), SAVE_FAILED) << c.what;
+        EXPECT_TRUE(Leftovers(m_target, {}).empty()) << c.what;
+    }
+    MakeCacheFile(media, BodyEncoding::Identity);
+    EXPECT_EQ(SaveBody(m_file, m_target.Path("missing/out.wav"), false), SAVE_FAILED);
+}
+
+TEST_F(SaveTest, StopsOnRequestWithoutLeavingAnything)
+{
+    MakeCacheFile(Pattern(1000), BodyEncoding::Identity);
+    StopFlag stop{STOP_REQUESTED};
+    EXPECT_EQ(SaveBody(m_file, m_target.Path("out"), false, &stop), SAVE_STOPPED);
+    EXPECT_TRUE(Leftovers(m_target, {}).empty());
+}
+
+TEST_F(SaveTest, NeverWritesOverTheCacheFileItself)
+{
+    MakeCacheFile(Pattern(1000), BodyEncoding::Identity);
+    const std::vector<uint8_t> before = test::ReadFile(m_file.m_strPath);
+    EXPECT_EQ(SaveBody(m_file, m_file.m_strPath, true), SAVE_FAILED);
+    EXPECT_EQ(test::ReadFile(m_file.m_strPath), before);
+    EXPECT_TRUE(Leftovers(m_cache, {"entry"}).empty());
+}
+
+TEST_F(SaveTest, IntoFolderNumbersTakenNames)
+{
+    MakeCacheFile(Pattern(1000), BodyEncoding::Identity);
+    m_file.m_strUrl = "https://a.test/media/clip.mp4?token=1";
+    m_file.m_strFormat = "mp4";
+    std::vector<std::string> saved;
+    for (int i = 0; i < 3; ++i) {
+        std::string path;
+        ASSERT_EQ(SaveIntoFolder(m_file, m_target.Path(), false, path), SAVE_OK);
+        saved.push_back(std::filesystem::path(path).filename().string());
+    }
+    EXPECT_EQ(saved, (std::vector<std::string>{"clip.mp4", "clip (2).mp4", "clip (3).mp4"}));
+    std::string path;
+    ASSERT_EQ(SaveIntoFolder(m_file, m_target.Path(), true, path), SAVE_OK);
+    EXPECT_EQ(path, m_target.Path("clip.mp4"));
+    EXPECT_TRUE(Leftovers(m_target, {"clip.mp4", "clip (2).mp4", "clip (3).mp4"}).empty());
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(SaveName, TitleDotFormatFromUrlOrFileName)
+{
+    struct Case {
+        const char* url;
+        const char* path;
+        const char* format;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"http://a.test/v/clip.mp4?x=1#t", "/c/0123_0", "mp4", "clip.mp4"},
+        {"http://a.test/v/photo.JPEG", "/c/0123_0", "jpg", "photo.jpg"},
+        {"http://a.test/v/photo.png", "/c/0123_0", "webp", "photo.png.webp"},
+        {"http://a.test/my%20song", "/c/0123_0", "mp3", "my song.mp3"},
+        {"http://a.test/", "/c/f_00001a", "gif", "f_00001a.gif"},
+        {"http://a.test", "/c/f_00001a", "gif", "f_00001a.gif"},
+        {"", "/c/f_00001a", "gif", "f_00001a.gif"},
+        {"http://a.test/a%2Fb%2F..%2F..%2Fetc", "/c/x", "png", "a_b_.._.._etc.png"},
+        {"http://a.test/..", "/c/x", "png", "__.png"},
+        {"http://a.test/%2e%2e%2f%00x", "/c/x", "png", "____x.png"},
+        {"data:image/png;base64,AAAA", "/c/x", "png", "x.png"},
+        {"http://a.test/v?next=/x/y.mp4", "/c/x", "mp4", "v.mp4"},
+    };
+    for (const Case& c : cases) {
+        CFoundFile file;
+        file.m_strUrl = c.url;
+        file.m_strPath = c.path;
+        file.m_strFormat = c.format;
+        EXPECT_EQ(SaveFileName(file), c.name) << c.url;
+    }
+}
+
+TEST(SaveName, LongTitlesAreCutButKeepTheirFormat)
+{
+    CFoundFile file;
+    file.m_strUrl = "http://a.test/" + std::string(150, 'a');
+    for (int i = 0; i < 100; ++i)
+        file.m_strUrl += "\xC3\xA9";  // two bytes each
+    file.m_strFormat = "webm";
+    std::string name = SaveFileName(file);
+    EXPECT_LE(name.size(), SAVE_NAME_MAX_BYTES);
+    EXPECT_EQ(name.substr(name.size() - 5), ".webm");
+    // Not cut inside a two-byte character.
+    std::string title = name.substr(0, name.size() - 5);
+    EXPECT_EQ((title.size() - 150) % 2, 0u);
+}
+
+TEST(SaveName, NumberedNames)
+{
+    EXPECT_EQ(NumberedFileName("clip.mp4", 1), "clip.mp4");
+    EXPECT_EQ(NumberedFileName("clip.mp4", 2), "clip (2).mp4");
+    EXPECT_EQ(NumberedFileName("noext", 3), "noext (3)");
+    EXPECT_EQ(NumberedFileName("a.b.c", 2), "a.b (2).c");
+    EXPECT_EQ(SanitizeFileName(""), "file");
+    EXPECT_EQ(SanitizeFileName(".hidden"), "_hidden");
+}
+
+}  // namespace
+}  // namespace vorlix
