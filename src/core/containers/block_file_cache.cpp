@@ -55,36 +55,41 @@ bool DecodeAddress(uint32_t addr, CACHE_ADDR& out)
     return true;
 }
 
-// The files of one cache folder, opened once each and closed at the end.
+// The files of one cache folder. The few block files stay open while the
+// index is walked; f_ files (there may be thousands) are opened per use.
 class CCacheFiles {
 public:
     explicit CCacheFiles(std::string folder) : m_strFolder(std::move(folder)) {}
     ~CCacheFiles()
     {
-        for (auto& [name, file] : m_files)
+        for (auto& [name, file] : m_blockFiles)
             if (file.fd >= 0)
                 close(file.fd);
     }
 
     std::string PathOf(const std::string& name) const { return m_strFolder + "/" + name; }
 
-    // Reads `length` bytes at `offset` of the stream at `addr` (checked
+    // Reads `length` bytes at the start of the stream at `addr` (checked
     // against its blocks and its file). False when they are not all there.
-    bool Read(const CACHE_ADDR& addr, int64_t offset, int64_t length, std::vector<uint8_t>& out)
+    bool Read(const CACHE_ADDR& addr, int64_t length, std::vector<uint8_t>& out)
     {
-        const OPEN_FILE& file = Open(addr.file);
-        if (file.fd < 0 || offset < 0 || length < 0 || length > addr.length - offset ||
-            addr.offset + offset > file.size - length)
-            return false;
-        out.resize(static_cast<size_t>(length));
-        return ReadAt(file.fd, out.data(), out.size(), addr.offset + offset) == out.size();
+        OPEN_FILE file = Open(addr);
+        bool ok = Fits(file, addr, length);
+        if (ok) {
+            out.resize(static_cast<size_t>(length));
+            ok = ReadAt(file.fd, out.data(), out.size(), addr.offset) == out.size();
+        }
+        Release(addr, file);
+        return ok;
     }
 
     // True when the stream of `length` bytes at addr lies inside its file.
     bool Holds(const CACHE_ADDR& addr, int64_t length)
     {
-        const OPEN_FILE& file = Open(addr.file);
-        return file.fd >= 0 && length <= addr.length && addr.offset <= file.size - length;
+        OPEN_FILE file = Open(addr);
+        bool ok = Fits(file, addr, length);
+        Release(addr, file);
+        return ok;
     }
 
 private:
@@ -93,17 +98,30 @@ private:
         int64_t size = 0;
     };
 
-    const OPEN_FILE& Open(const std::string& name)
+    static bool Fits(const OPEN_FILE& file, const CACHE_ADDR& addr, int64_t length)
     {
-        auto [it, added] = m_files.try_emplace(name);
+        return file.fd >= 0 && length >= 0 && length <= addr.length && addr.offset <= file.size - length;
+    }
+
+    OPEN_FILE OpenPath(const std::string& name) const
+    {
+        OPEN_FILE file;
+        file.fd = OpenRegularFile(PathOf(name));
+        if (file.fd >= 0)
+            file.size = lseek(file.fd, 0, SEEK_END);
+        return file;
+    }
+
+    OPEN_FILE Open(const CACHE_ADDR& addr)
+    {
+        if (addr.external)
+            return OpenPath(addr.file);
+        auto [it, added] = m_blockFiles.try_emplace(addr.file);
         if (added) {
-            it->second.fd = OpenRegularFile(PathOf(name));
-            if (it->second.fd >= 0)
-                it->second.size = lseek(it->second.fd, 0, SEEK_END);
-            // A block file must carry its magic; f_ files are plain bodies.
+            it->second = OpenPath(addr.file);
+            // A block file must carry its magic.
             uint8_t magic[4];
-            if (it->second.fd >= 0 && name.rfind("data_", 0) == 0 &&
-                (ReadAt(it->second.fd, magic, 4, 0) != 4 || LoadLe32(magic) != kBlockMagic)) {
+            if (it->second.fd >= 0 && (ReadAt(it->second.fd, magic, 4, 0) != 4 || LoadLe32(magic) != kBlockMagic)) {
                 close(it->second.fd);
                 it->second.fd = -1;
             }
@@ -111,8 +129,14 @@ private:
         return it->second;
     }
 
+    static void Release(const CACHE_ADDR& addr, const OPEN_FILE& file)
+    {
+        if (addr.external && file.fd >= 0)
+            close(file.fd);
+    }
+
     std::string m_strFolder;
-    std::map<std::string, OPEN_FILE> m_files;
+    std::map<std::string, OPEN_FILE> m_blockFiles;
 };
 
 // Reads one entry record; fills entry when it has a body. Returns the
@@ -121,7 +145,7 @@ uint32_t ReadEntry(CCacheFiles& files, uint32_t addr, std::vector<CONTAINER_ENTR
 {
     CACHE_ADDR where;
     std::vector<uint8_t> record;
-    if (!DecodeAddress(addr, where) || where.external || !files.Read(where, 0, where.length, record) ||
+    if (!DecodeAddress(addr, where) || where.external || !files.Read(where, where.length, record) ||
         record.size() < static_cast<size_t>(kEntrySize))
         return 0;
     uint32_t next = LoadLe32(record.data() + 4);
@@ -136,7 +160,7 @@ uint32_t ReadEntry(CCacheFiles& files, uint32_t addr, std::vector<CONTAINER_ENTR
     if (keyLength <= 0)
         return next;
     if (longKey && DecodeAddress(longKey, keyAt)) {
-        if (!files.Read(keyAt, 0, keyLength, bytes))
+        if (!files.Read(keyAt, keyLength, bytes))
             return next;
         key.assign(bytes.begin(), bytes.end());
     } else if (kInlineKeyAt + keyLength <= static_cast<int64_t>(record.size())) {
@@ -157,7 +181,7 @@ uint32_t ReadEntry(CCacheFiles& files, uint32_t addr, std::vector<CONTAINER_ENTR
     entry.storedTotal = bodySize;
     CACHE_ADDR headAt;
     if (headSize > 0 && headSize <= kMaxStreamRead && DecodeAddress(LoadLe32(record.data() + 56), headAt) &&
-        files.Read(headAt, 0, headSize, bytes))
+        files.Read(headAt, headSize, bytes))
         ApplyResponseHeaders(bytes.data(), bytes.size(), entry);
     entries.push_back(std::move(entry));
     return next;
