@@ -1,10 +1,8 @@
 #include "components/media_input.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 extern "C" {
@@ -18,45 +16,12 @@ namespace {
 
 constexpr int IO_BUFFER_SIZE = 64 * 1024;
 
-bool ParseNumber(const std::string& text, int64_t& value)
-{
-    if (text.empty() || text.size() > 18)
-        return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
-
 int DenyNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
 {
     return AVERROR(EPERM);
 }
 
 }  // namespace
-
-bool ParseRanges(const std::string& text, std::vector<BODY_RANGE>& ranges)
-{
-    ranges.clear();
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t comma = text.find(',', start);
-        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        size_t colon = item.find(':');
-        BODY_RANGE range{};
-        if (colon == std::string::npos || !ParseNumber(item.substr(0, colon), range.offset) ||
-            !ParseNumber(item.substr(colon + 1), range.length))
-            return false;
-        ranges.push_back(range);
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    return !ranges.empty();
-}
 
 void StartWatchdog(unsigned seconds)
 {
@@ -72,32 +37,14 @@ CMediaInput::~CMediaInput()
         av_freep(&m_pIO->buffer);
         avio_context_free(&m_pIO);
     }
-    if (m_fd >= 0)
-        close(m_fd);
 }
 
 bool CMediaInput::Open(const std::string& path, const std::vector<BODY_RANGE>& ranges, std::chrono::seconds timeout,
                        bool readStreamInfo, std::string& error)
 {
     m_deadline = std::chrono::steady_clock::now() + timeout;
-    m_fd = OpenRegularFile(path);
-    struct stat st;
-    if (m_fd < 0 || fstat(m_fd, &st) != 0) {
-        error = "cannot open " + path;
-        return false;
-    }
-    std::vector<BODY_RANGE> wanted = ranges;
-    if (wanted.empty())
-        wanted.push_back({0, st.st_size});
-    for (const BODY_RANGE& r : wanted) {
-        if (r.offset >= st.st_size || r.length <= 0)
-            continue;
-        BODY_RANGE clipped{r.offset, std::min<int64_t>(r.length, st.st_size - r.offset)};
-        m_ranges.push_back(clipped);
-        m_nSize += clipped.length;
-    }
-    if (m_nSize == 0) {
-        error = "no data to read";
+    if (!m_file.Open(path, ranges)) {
+        error = "cannot open " + path + " or it holds no data";
         return false;
     }
 
@@ -129,42 +76,22 @@ bool CMediaInput::Open(const std::string& path, const std::vector<BODY_RANGE>& r
 
 int CMediaInput::Read(void* opaque, uint8_t* buffer, int size)
 {
-    auto* self = static_cast<CMediaInput*>(opaque);
-    int64_t skip = self->m_nPosition;
-    int done = 0;
-    for (const BODY_RANGE& r : self->m_ranges) {
-        if (done == size)
-            break;
-        if (skip >= r.length) {
-            skip -= r.length;
-            continue;
-        }
-        int64_t want = std::min<int64_t>(size - done, r.length - skip);
-        ssize_t n = pread(self->m_fd, buffer + done, static_cast<size_t>(want), r.offset + skip);
-        if (n < 0)
-            return AVERROR(EIO);
-        done += static_cast<int>(n);
-        if (n < want)
-            break;  // the file shrank under us: what there is, is all
-        skip = 0;
-    }
-    self->m_nPosition += done;
-    return done > 0 ? done : AVERROR_EOF;
+    int64_t n = static_cast<CMediaInput*>(opaque)->m_file.Read(buffer, size);
+    return n < 0 ? AVERROR(EIO) : n == 0 ? AVERROR_EOF : static_cast<int>(n);
 }
 
 int64_t CMediaInput::Seek(void* opaque, int64_t offset, int whence)
 {
-    auto* self = static_cast<CMediaInput*>(opaque);
+    CRangeFile& file = static_cast<CMediaInput*>(opaque)->m_file;
     whence &= ~AVSEEK_FORCE;
     if (whence == AVSEEK_SIZE)
-        return self->m_nSize;
-    int64_t base = whence == SEEK_CUR ? self->m_nPosition : whence == SEEK_END ? self->m_nSize : 0;
+        return file.Size();
     if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END)
         return AVERROR(EINVAL);
-    if (offset > INT64_MAX - base || base + offset < 0)
+    int64_t base = whence == SEEK_CUR ? file.Position() : whence == SEEK_END ? file.Size() : 0;
+    if (offset > INT64_MAX - base || !file.Seek(base + offset))
         return AVERROR(EINVAL);
-    self->m_nPosition = base + offset;
-    return self->m_nPosition;
+    return file.Position();
 }
 
 int CMediaInput::Interrupt(void* opaque)

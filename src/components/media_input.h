@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_body.h"
+#include "platform/range_file.h"
 
 struct AVFormatContext;
 struct AVIOContext;
 
 namespace vorlix {
-
-// "OFF:LEN[,OFF:LEN...]" with decimal numbers; false when malformed.
-bool ParseRanges(const std::string& text, std::vector<BODY_RANGE>& ranges);
 
 // Ends the process (SIGALRM) when it is still running after `seconds`.
 void StartWatchdog(unsigned seconds);
@@ -37,17 +34,14 @@ public:
               bool readStreamInfo, std::string& error);
 
     AVFormatContext* Format() const { return m_pFormat; }
-    int64_t Size() const { return m_nSize; }
+    int64_t Size() const { return m_file.Size(); }
 
 private:
     static int Read(void* opaque, uint8_t* buffer, int size);
     static int64_t Seek(void* opaque, int64_t offset, int whence);
     static int Interrupt(void* opaque);
 
-    int m_fd = -1;
-    std::vector<BODY_RANGE> m_ranges;  // clipped to the file
-    int64_t m_nSize = 0;               // sum of the ranges
-    int64_t m_nPosition = 0;
+    CRangeFile m_file;
     std::chrono::steady_clock::time_point m_deadline;
     AVIOContext* m_pIO = nullptr;
     AVFormatContext* m_pFormat = nullptr;

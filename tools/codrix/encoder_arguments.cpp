@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "components/media_input.h"
+#include "platform/range_file.h"
 
 namespace vorlix {
 

@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include "components/media_input.h"
+#include "platform/range_file.h"
 #include "media_document_writer.h"
 
 namespace {
