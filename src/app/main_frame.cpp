@@ -84,7 +84,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         ToggleFullScreen();
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() &&
+    // Seen at the window, before it is delivered (and maybe passed up) to widgets.
+    if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType() &&
         static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
         QMetaObject::invokeMethod(this, &CMainFrame::ToggleFullScreen, Qt::QueuedConnection);
     }

@@ -1,0 +1,386 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "app/app_resources.h"
+#include "app/app_settings.h"
+#include "app/main_frame.h"
+#include "qt_environment.h"
+#include "test_apps.h"
+#include "ui/browser/app_view.h"
+#include "ui/browser/clear_cache_dialog.h"
+#include "ui/browser/file_view.h"
+#include "ui/browser/filter_panel.h"
+#include "ui/browser/filter_tree.h"
+#include "ui/browser/filter_tree_node.h"
+#include "ui/controls/image_static.h"
+#include "ui/browser/find_frame.h"
+#include "ui/browser/scan_view.h"
+#include "ui/framework/command_ids.h"
+
+namespace vorlix {
+namespace {
+
+using test::CEndlessApp;
+
+constexpr int WAIT_MS = 10000;
+
+class BrowserTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QSettings store(test::TempFolder() + QStringLiteral("/resources.conf"), QSettings::IniFormat);
+        ASSERT_TRUE(AppResources().Build(store));
+    }
+
+    void SetUp() override
+    {
+        AppSettings() = CAppSettings();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    void TearDown() override { delete m_pFrame; }
+
+    QString Folder(const QString& name)
+    {
+        const QString path = m_dir.filePath(name);
+        test::WriteMediaFolder(path);
+        return path;
+    }
+
+    void Open(std::vector<std::unique_ptr<CCacheApp>> apps)
+    {
+        m_pFrame = new CFindFrame(nullptr, std::move(apps));
+        m_pFrame->resize(1000, 700);
+        m_pFrame->show();
+        ASSERT_TRUE(QTest::qWaitFor([this]() { return m_pFrame->AppView() != nullptr; }, WAIT_MS));
+    }
+
+    CFilterTreeNode* App(int index) const { return m_pFrame->Panel()->ApplicationNodes().at(index); }
+    CScanView* ScanOf(int index) const { return static_cast<CScanView*>(App(index)->m_pView); }
+    CFileView* FilesOf(int index, int category) const
+    {
+        return static_cast<CFileView*>(App(index)->m_categories[category - 1]->m_pView);
+    }
+    bool Enabled(int id) { return m_pFrame->Router()->Query(id).m_bEnabled; }
+
+    // Opens an application's pane and waits for its first scan to end.
+    CScanView* ScanApp(int index)
+    {
+        m_pFrame->Panel()->SelectNode(App(index));
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return App(index)->m_nScanState == SCANSTATE_ENDED; }, WAIT_MS));
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return !ScanOf(index)->IsScanBusy(); }, WAIT_MS));
+        return ScanOf(index);
+    }
+
+    QTemporaryDir m_dir;
+    CFindFrame* m_pFrame = nullptr;
+};
+
+TEST_F(BrowserTest, TreeAndApplicationListFollowTheCatalog)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("Firefox", Folder("ff")));
+    apps.push_back(test::MakeFolderApp("Temporary Folder", Folder("tmp"), APP_NO_EXECUTABLE));
+    Open(std::move(apps));
+
+    QTreeWidget* tree = m_pFrame->Panel()->Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("Applications"));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("Temporary Folder"));
+    const char* const categories[] = {"Image", "Video", "Audio", "Flash"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(root->child(0)->child(i)->text(0), QLatin1String(categories[i]));
+    EXPECT_EQ(m_pFrame->ActiveView(), m_pFrame->AppView());
+    ASSERT_EQ(m_pFrame->AppView()->count(), 2);
+    EXPECT_EQ(m_pFrame->AppView()->TileLabel(0), QStringLiteral("Firefox"));
+}
+
+TEST_F(BrowserTest, ApplicationCommandsFollowTheSelection)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("Firefox", Folder("ff")));
+    apps.push_back(test::MakeFolderApp("Temporary Folder", Folder("tmp"), APP_NO_EXECUTABLE));
+    apps.push_back(test::MakeFolderApp("Locked", Folder("locked"), APP_NO_OPEN_FOLDERS | APP_NO_CLEAR));
+    Open(std::move(apps));
+    CAppView* list = m_pFrame->AppView();
+
+    const struct {
+        int m_nSelected;
+        int m_nID;
+        bool m_bEnabled;
+    } cases[] = {
+        {-1, ID_OPEN_CACHE, false},       {-1, ID_RUN_APPLICATION, false}, {-1, ID_CLEAR_CACHE, false},
+        {-1, ID_CLEAR_ALL_CACHES, true},  {-1, ID_STOP_ALL, false},        {-1, ID_DIVIDER, false},
+        {-1, ID_PLAY, false},             {-1, ID_OPTIONS_MENU, true},     {-1, ID_WEB_SITE, false},
+        {0, ID_OPEN_CACHE, true},         {0, ID_RUN_APPLICATION, true},   {0, ID_OPEN_CACHE_FOLDER, true},
+        {0, ID_CLEAR_CACHE, true},        {0, ID_RESCAN, false},           {0, ID_STOP, false},
+        {1, ID_RUN_APPLICATION, false},   {1, ID_CLEAR_CACHE, true},       {2, ID_OPEN_CACHE_FOLDER, false},
+        {2, ID_CLEAR_CACHE, false},       {2, ID_RUN_APPLICATION, true},
+    };
+    for (const auto& c : cases) {
+        list->clearSelection();
+        if (c.m_nSelected >= 0)
+            list->item(c.m_nSelected)->setSelected(true);
+        EXPECT_EQ(Enabled(c.m_nID), c.m_bEnabled) << "item " << c.m_nSelected << ", command " << c.m_nID;
+    }
+}
+
+TEST_F(BrowserTest, SelectingACategoryOpensItsApplicationAndScans)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("Firefox", Folder("ff")));
+    apps.push_back(test::MakeFolderApp("Other", Folder("other")));
+    Open(std::move(apps));
+
+    CFilterTreeNode* video = App(0)->m_categories[1];
+    m_pFrame->Panel()->SelectNode(video);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return App(0)->m_nScanState == SCANSTATE_ENDED; }, WAIT_MS));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !ScanOf(0)->IsScanBusy(); }, WAIT_MS));
+
+    EXPECT_EQ(m_pFrame->ActiveView(), video->m_pView);
+    for (CFilterTreeNode* category : App(0)->m_categories)
+        EXPECT_NE(category->m_pView, nullptr);
+    EXPECT_EQ(App(1)->m_pView, nullptr) << "an application never selected has no panes";
+
+    const int counts[] = {2, 1, 1, 1};
+    const char* const labels[] = {"2 image", "1 video", "1 audio", "1 flash"};
+    for (int category = 1; category <= 4; ++category) {
+        EXPECT_EQ(FilesOf(0, category)->count(), counts[category - 1]);
+        EXPECT_EQ(ScanOf(0)->TileLabel(category - 1), QLatin1String(labels[category - 1]));
+        for (int i = 0; i < FilesOf(0, category)->count(); ++i)
+            EXPECT_EQ(FilesOf(0, category)->File(i)->m_nCategory, category);
+    }
+    // Once scanned, Rescan is offered for it.
+    m_pFrame->Panel()->SelectNode(m_pFrame->Panel()->RootNode());
+    m_pFrame->AppView()->item(0)->setSelected(true);
+    EXPECT_TRUE(Enabled(ID_RESCAN));
+}
+
+TEST_F(BrowserTest, FilterPanelDecidesWhatTheNextScanFinds)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("Firefox", Folder("ff")));
+    Open(std::move(apps));
+    CScanView* scan = ScanApp(0);
+    CFilterPanel* panel = m_pFrame->Panel();
+
+    panel->FindBox(CATEGORY_VIDEO)->setChecked(false);
+    panel->FindBox(CATEGORY_FLASH)->setChecked(false);
+    scan->StartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !scan->IsScanBusy(); }, WAIT_MS));
+    EXPECT_EQ(scan->Filter().m_dwCategories, FIND_IMAGE | FIND_AUDIO);
+    EXPECT_EQ(AppSettings().m_dwFilters, FIND_IMAGE | FIND_AUDIO);
+    const char* const labels[] = {"2 image", "Video", "1 audio", "Flash"};
+    for (int category = 1; category <= 4; ++category) {
+        const bool included = App(0)->m_categories[category - 1]->m_dwFlags & NODE_INCLUDED;
+        EXPECT_EQ(included, category == CATEGORY_IMAGE || category == CATEGORY_AUDIO);
+        EXPECT_EQ(scan->TileLabel(category - 1), QLatin1String(labels[category - 1]));
+    }
+    EXPECT_EQ(FilesOf(0, CATEGORY_VIDEO)->count(), 0);
+
+    // "10 KB": every fixture file is smaller.
+    panel->SizeList()->setCurrentIndex(3);
+    scan->StartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !scan->IsScanBusy(); }, WAIT_MS));
+    EXPECT_EQ(scan->Filter().m_nMinSize, 10240);
+    EXPECT_EQ(scan->TileLabel(0), QStringLiteral("0 image"));
+
+    for (int category = 1; category <= 4; ++category)
+        panel->FindBox(category)->setChecked(false);
+    panel->SizeList()->setCurrentIndex(0);
+    panel->TimeList()->setCurrentIndex(8);
+    const CScanFilter none = panel->FillScanFilter();
+    EXPECT_EQ(none.m_dwCategories, 0u);
+    EXPECT_EQ(none.m_nMinSize, 0);
+    EXPECT_EQ(none.m_timeFrom, 0);
+}
+
+TEST_F(BrowserTest, StopRescanAndStopAllWhileScanning)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(std::make_unique<CEndlessApp>());
+    auto* endless = static_cast<CEndlessApp*>(apps.back().get());
+    Open(std::move(apps));
+
+    m_pFrame->Panel()->SelectNode(App(0));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return ScanOf(0) && FilesOf(0, 1)->count() > 20; }, WAIT_MS));
+    CScanView* scan = ScanOf(0);
+    EXPECT_EQ(App(0)->m_nScanState, SCANSTATE_SCANNING);
+    EXPECT_TRUE(Enabled(ID_STOP));
+    EXPECT_TRUE(Enabled(ID_STOP_ALL));
+
+    // Rescan: the old scan ends, the lists empty, a new scan runs.
+    const int before = FilesOf(0, 1)->count();
+    scan->StartScan();
+    EXPECT_EQ(endless->m_nEnds, 1);
+    EXPECT_LT(FilesOf(0, 1)->count(), before);
+    EXPECT_TRUE(scan->IsScanBusy());
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return FilesOf(0, 1)->count() > 5; }, WAIT_MS));
+
+    ASSERT_TRUE(m_pFrame->Router()->Execute(ID_STOP));
+    EXPECT_FALSE(scan->IsScanBusy());
+    EXPECT_EQ(endless->m_nEnds, 2);
+    EXPECT_EQ(App(0)->m_nScanState, SCANSTATE_ENDED);
+    const int kept = FilesOf(0, 1)->count();
+    EXPECT_GT(kept, 0) << "a stop keeps what was found";
+    EXPECT_FALSE(Enabled(ID_STOP));
+    EXPECT_FALSE(Enabled(ID_STOP_ALL));
+
+    // Stop with nothing running returns at once.
+    scan->StopScan(SCAN_STOP);
+    EXPECT_EQ(endless->m_nEnds, 2);
+
+    scan->StartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return App(0)->m_nScanState == SCANSTATE_SCANNING; }, WAIT_MS));
+    m_pFrame->Panel()->SelectNode(m_pFrame->Panel()->RootNode());
+    ASSERT_TRUE(m_pFrame->Router()->Execute(ID_STOP_ALL));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !scan->IsScanBusy(); }, WAIT_MS));
+    EXPECT_EQ(endless->m_nEnds, 3);
+}
+
+TEST_F(BrowserTest, ClosingDuringAScanStopsItAndRefusesLateRecords)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(std::make_unique<CEndlessApp>());
+    auto* endless = static_cast<CEndlessApp*>(apps.back().get());
+    Open(std::move(apps));
+    m_pFrame->Panel()->SelectNode(App(0));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return ScanOf(0) && FilesOf(0, 1)->count() > 5; }, WAIT_MS));
+
+    CScanView* scan = ScanOf(0);
+    m_pFrame->CloseScans();
+    EXPECT_FALSE(scan->IsScanBusy());
+    EXPECT_EQ(endless->m_nEnds, 1);
+    EXPECT_EQ(scan->ScanState(), SCAN_CLOSE);
+
+    auto late = std::make_unique<CFoundFile>();
+    late->m_nCategory = CATEGORY_IMAGE;
+    const int count = FilesOf(0, 1)->count();
+    EXPECT_EQ(scan->Add(std::move(late)), 1);
+    EXPECT_EQ(FilesOf(0, 1)->count(), count);
+}
+
+TEST_F(BrowserTest, SinkRefusesRecordsOfNoCategory)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("Firefox", Folder("ff")));
+    Open(std::move(apps));
+    CScanView* scan = ScanApp(0);
+    for (int category : {int{CATEGORY_NONE}, 5, -1}) {
+        auto record = std::make_unique<CFoundFile>();
+        record->m_nCategory = category;
+        EXPECT_EQ(scan->Add(std::move(record)), -1) << "category " << category;
+    }
+}
+
+class ClearCacheTest : public BrowserTest {
+protected:
+    static QStringList Entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+};
+
+TEST_F(ClearCacheTest, ClearsOnlyTheCheckedApplications)
+{
+    const QString first = Folder("first");
+    const QString second = Folder("second");
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("First", first));
+    apps.push_back(test::MakeFolderApp("Second", second));
+    apps.push_back(test::MakeFolderApp("Kept", Folder("kept"), APP_NO_CLEAR));
+    Open(std::move(apps));
+
+    CClearCacheDialog all(m_pFrame->AppView(), nullptr);
+    ASSERT_EQ(all.List()->count(), 2) << "an application that cannot be cleared is not offered";
+    EXPECT_EQ(all.List()->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(all.List()->item(1)->checkState(), Qt::Checked);
+
+    CClearCacheDialog dialog(m_pFrame->AppView(), App(1));
+    ASSERT_EQ(dialog.List()->item(0)->checkState(), Qt::Unchecked);
+    ASSERT_EQ(dialog.List()->item(1)->checkState(), Qt::Checked);
+    dialog.show();
+    dialog.OnClear();
+    EXPECT_EQ(dialog.ClearButton()->text(), QStringLiteral("Clearing"));
+    EXPECT_FALSE(dialog.List()->isEnabled());
+    EXPECT_EQ(dialog.Animation()->Image(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !dialog.isVisible(); }, WAIT_MS));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(QDir(second).exists()) << "the cache folder itself stays";
+    EXPECT_TRUE(Entries(second).isEmpty());
+    EXPECT_EQ(Entries(first).size(), 7);
+}
+
+TEST_F(ClearCacheTest, CancelWaitsForTheWorker)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(std::make_unique<CEndlessApp>());
+    auto* endless = static_cast<CEndlessApp*>(apps.back().get());
+    Open(std::move(apps));
+
+    CClearCacheDialog dialog(m_pFrame->AppView(), nullptr);
+    dialog.show();
+    dialog.OnClear();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return endless->m_bClearing.load(); }, WAIT_MS));
+    dialog.reject();
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays until the worker has stopped";
+    EXPECT_EQ(dialog.ClearButton()->text(), QStringLiteral("Clearing"));
+    EXPECT_FALSE(dialog.ClearButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !dialog.isVisible(); }, WAIT_MS));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(ClearCacheTest, CancelWithoutWorkerClosesAtOnce)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("First", Folder("first")));
+    Open(std::move(apps));
+    CClearCacheDialog dialog(m_pFrame->AppView(), nullptr);
+    dialog.show();
+    dialog.reject();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(Entries(m_dir.filePath("first")).size(), 7);
+}
+
+class MainFrameTest : public BrowserTest {};
+
+TEST_F(MainFrameTest, FullScreenKeysAndMaximizedSetting)
+{
+    CMainFrame frame(nullptr);
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("Firefox", Folder("ff")));
+    ASSERT_EQ(frame.ShowBrowser(std::move(apps)), 0);
+    frame.showMaximized();
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(frame.OnCommand(ID_FULL_SCREEN));
+    EXPECT_TRUE(frame.IsFullScreen());
+    QTest::keyClick(frame.FindFrame(), Qt::Key_Escape);
+    EXPECT_FALSE(frame.IsFullScreen());
+    QTest::keyClick(frame.FindFrame(), Qt::Key_Escape);
+    EXPECT_FALSE(frame.IsFullScreen()) << "Escape only leaves full screen";
+
+    QTest::mouseClick(frame.windowHandle(), Qt::MiddleButton, {}, QPoint(500, 680));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return frame.IsFullScreen(); }, WAIT_MS));
+    QTest::mouseClick(frame.windowHandle(), Qt::MiddleButton, {}, QPoint(500, 680));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return !frame.IsFullScreen(); }, WAIT_MS));
+
+    AppSettings().m_bMaximized = 0;
+    frame.close();
+    EXPECT_EQ(AppSettings().m_bMaximized, 1);
+}
+
+}  // namespace
+}  // namespace vorlix
