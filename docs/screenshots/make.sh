@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Renders the window's screenshots into this folder: the program runs under
+# Xvfb at 1280x800 with a fake home holding a small Firefox-like cache and a
+# temporary folder with a few media files.
+# Usage: docs/screenshots/make.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${1:-$root/build}
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
+ninja -C "$build" -j2 ui_screenshot_tour
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+art=$root/resources/ui
+profile=$home/.cache/mozilla/firefox/vx1.default/cache2/entries
+mkdir -p "$home/.mozilla/firefox" "$profile" "$home/tmp/downloads"
+printf '[Profile0]\nName=default\nIsRelative=1\nPath=vx1.default\n' > "$home/.mozilla/firefox/profiles.ini"
+# Cache entries are named by hash, never by type: the content decides.
+i=0
+for seed in 1 2 3 4 5; do
+  convert -size 320x240 -seed $seed plasma:fractal "jpeg:$profile/$(printf '%040X' $((i += 7919)))"
+done
+pad() { head -c "$2" /dev/zero >> "$1"; }
+for n in 1 2 3; do printf 'FLV\001\005' > "$profile/F1A$n"; pad "$profile/F1A$n" 40000; done
+for n in 1 2; do printf 'ID3\003' > "$profile/A0D$n"; pad "$profile/A0D$n" 30000; done
+printf 'FWS\011' > "$profile/5F00"; pad "$profile/5F00" 9000
+cp "$art"/category_video_64.png "$home/tmp/downloads/preview"
+printf 'just text' > "$home/tmp/notes.txt"
+
+HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache TMPDIR=$home/tmp \
+  xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/ui_screenshot_tour" "$here"
+ls "$here"/*.png
