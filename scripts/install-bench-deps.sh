@@ -7,6 +7,7 @@ set -euo pipefail
 PACKAGES=(
   chromium firefox-esr
   ffmpeg imagemagick
+  hyperfine librsvg2-bin
 )
 
 missing=()

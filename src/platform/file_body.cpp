@@ -164,6 +164,13 @@ bool ReadBodyFd(int fd, const FILE_BODY& body, size_t maxBytes, std::vector<uint
     out.clear();
     if (maxBytes == 0)
         return body.encoding != BodyEncoding::Other;
+    // A short head of a plain file (what identification reads for every
+    // candidate of a scan) is one read of just those bytes.
+    if (body.IsWholeFile() && body.encoding == BodyEncoding::Identity && maxBytes <= 4096) {
+        out.resize(maxBytes);
+        out.resize(ReadAt(fd, out.data(), maxBytes, 0));
+        return true;
+    }
     return StreamBodyFd(fd, body, [&](const uint8_t* data, size_t size) {
         size_t take = std::min(size, maxBytes - out.size());
         out.insert(out.end(), data, data + take);
