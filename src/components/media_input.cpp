@@ -7,6 +7,7 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/mem.h>
 }
 
@@ -67,11 +68,23 @@ bool CMediaInput::Open(const std::string& path, const std::vector<BODY_RANGE>& r
         error = "not a media file we can read";
         return false;
     }
-    if (readStreamInfo && avformat_find_stream_info(m_pFormat, nullptr) < 0) {
+    if (readStreamInfo && !ReadStreamInfo()) {
         error = "cannot read the stream information";
         return false;
     }
     return true;
+}
+
+bool CMediaInput::ReadStreamInfo()
+{
+    // The few frames decoded here come sooner from one thread than from a pool.
+    std::vector<AVDictionary*> options(m_pFormat->nb_streams, nullptr);
+    for (AVDictionary*& o : options)
+        av_dict_set(&o, "threads", "1", 0);
+    bool ok = avformat_find_stream_info(m_pFormat, options.empty() ? nullptr : options.data()) >= 0;
+    for (AVDictionary*& o : options)
+        av_dict_free(&o);
+    return ok;
 }
 
 int CMediaInput::Read(void* opaque, uint8_t* buffer, int size)

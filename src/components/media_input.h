@@ -33,6 +33,9 @@ public:
     bool Open(const std::string& path, const std::vector<BODY_RANGE>& ranges, std::chrono::seconds timeout,
               bool readStreamInfo, std::string& error);
 
+    // Reads the stream information an Open without it left out; false on failure.
+    bool ReadStreamInfo();
+
     AVFormatContext* Format() const { return m_pFormat; }
     int64_t Size() const { return m_file.Size(); }
 

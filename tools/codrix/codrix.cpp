@@ -28,7 +28,7 @@ int Run(const vorlix::ENCODER_ARGS& args)
     vorlix::CMediaInput media;
     std::string error;
     vorlix::RGB_PICTURE picture;
-    bool ok = media.Open(args.input, args.ranges, DECODE_TIMEOUT, true, error) &&
+    bool ok = media.Open(args.input, args.ranges, DECODE_TIMEOUT, false, error) &&
               vorlix::GrabFrame(media, args.startUs, args.threads, args.width, args.height, picture, error) &&
               vorlix::WriteJpeg(args.output, picture, args.quality, args.overwrite, error);
     if (!ok) {

@@ -18,6 +18,9 @@ namespace {
 constexpr int32_t MAX_SIDE = 16384;
 // Decoding forward from a key frame stops here even without reaching the time.
 constexpr int MAX_FRAMES_AFTER_SEEK = 3000;
+// Up to this much video between the key frame and the time, one thread
+// decodes sooner than several would start.
+constexpr double SHORT_RUN_SECONDS = 1.0;
 
 struct CodecDeleter {
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
@@ -53,7 +56,7 @@ bool ToRgb(const AVFrame* frame, int32_t width, int32_t height, RGB_PICTURE& pic
     picture.width = width > 0 ? width : frame->width;
     picture.height = height > 0 ? height : frame->height;
     SwsContext* sws = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                     picture.width, picture.height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr,
+                                     picture.width, picture.height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr,
                                      nullptr, nullptr);
     if (!sws)
         return false;
@@ -79,13 +82,21 @@ bool GrabFrame(CMediaInput& media, int64_t timeUs, int32_t threads, int32_t widt
 {
     AVFormatContext* format = media.Format();
     int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    // Most containers describe their streams in the header; the others (FLV)
+    // are read until they do.
+    if (index < 0 || format->streams[index]->codecpar->width <= 0) {
+        if (!media.ReadStreamInfo()) {
+            error = "cannot read the stream information";
+            return false;
+        }
+        index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    }
     if (index < 0) {
         error = "no video stream";
         return false;
     }
     const AVStream* stream = format->streams[index];
-    CodecPtr decoder = OpenDecoder(stream, threads);
-    if (!decoder) {
+    if (!avcodec_find_decoder(stream->codecpar->codec_id)) {
         error = "no decoder for the video";
         return false;
     }
@@ -105,22 +116,39 @@ bool GrabFrame(CMediaInput& media, int64_t timeUs, int32_t threads, int32_t widt
         error = "out of memory";
         return false;
     }
+    CodecPtr decoder;
     bool haveFrame = false, reached = false, flushing = false;
     int decoded = 0;
     while (!reached && decoded < MAX_FRAMES_AFTER_SEEK) {
         if (!flushing) {
             int rc = av_read_frame(format, packet.get());
-            if (rc == AVERROR_EXIT)
-                break;  // out of time
+            if (rc == AVERROR_EXIT || (rc < 0 && !decoder))
+                break;  // out of time, or no video packet at all
             if (rc < 0) {
                 flushing = true;
                 avcodec_send_packet(decoder.get(), nullptr);
             } else {
-                if (packet->stream_index == index)
+                if (packet->stream_index == index && !decoder) {
+                    // Threads pay off only over a long run of frames to the time.
+                    int64_t run = packet->pts == AV_NOPTS_VALUE ? 0 : target - packet->pts;
+                    bool shortRun = av_q2d(stream->time_base) * static_cast<double>(run) < SHORT_RUN_SECONDS;
+                    decoder = OpenDecoder(stream, threads > 0 ? threads : shortRun ? 1 : 0);
+                    if (!decoder) {
+                        error = "cannot open the video decoder";
+                        return false;
+                    }
+                }
+                if (packet->stream_index == index) {
+                    // Frames before the time that nothing refers to need no decoding.
+                    bool early = packet->pts != AV_NOPTS_VALUE && packet->pts < target;
+                    decoder->skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
                     avcodec_send_packet(decoder.get(), packet.get());
+                }
                 av_packet_unref(packet.get());
             }
         }
+        if (!decoder)
+            continue;
         int rc;
         while ((rc = avcodec_receive_frame(decoder.get(), frame.get())) == 0) {
             ++decoded;
