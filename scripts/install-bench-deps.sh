@@ -8,6 +8,7 @@ PACKAGES=(
   chromium firefox-esr
   ffmpeg imagemagick
   hyperfine librsvg2-bin
+  ffmpegthumbnailer
 )
 
 missing=()
