@@ -23,8 +23,11 @@ hyperfine --warmup 1 --runs 3 --export-json "$tree.slow.json" \
   -n find+file "find $tree -type f -size +1k -print0 | xargs -0 file --mime-type"
 python3 - "$tree.fast.json" "$tree.slow.json" <<'PY'
 import json, sys
-r = {x["command"]: x["mean"] for f in sys.argv[1:] for x in json.load(open(f))["results"]}
-print("vorlix / find      = %.2f (goal: at most 1.5)" % (r["vorlix"] / r["find"]))
-print("find+file / vorlix = %.1f (goal: at least 10)" % (r["find+file"] / r["vorlix"]))
+runs = [x for f in sys.argv[1:] for x in json.load(open(f))["results"]]
+wall = {x["command"]: x["mean"] for x in runs}
+cpu = {x["command"]: x["user"] + x["system"] for x in runs}
+for name, r in (("wall", wall), ("cpu", cpu)):
+    print("%-4s vorlix / find      = %.2f (goal: at most 1.5)" % (name, r["vorlix"] / r["find"]))
+    print("%-4s find+file / vorlix = %.1f (goal: at least 10)" % (name, r["find+file"] / r["vorlix"]))
 PY
 rm -f "$tree.fast.json" "$tree.slow.json"
