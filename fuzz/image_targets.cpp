@@ -25,7 +25,7 @@ void DecodeJpegBytes(const uint8_t* data, size_t size)
 {
     CImage image;
     DecodeJpeg({data, size}, image);
-    DecodeJpeg({data, size}, image, 40, 30);  // the DCT-scaled path too
+    DecodeJpeg({data, size}, image, 40, 30);  // DCT scaling
 }
 
 void DecodeIcoBytes(const uint8_t* data, size_t size)
@@ -40,7 +40,9 @@ void DecodeGifBytes(const uint8_t* data, size_t size)
 
 void DecodePngBytes(const uint8_t* data, size_t size)
 {
-    Run<DecodePng>(data, size);
+    CImage image;
+    DecodePng({data, size}, image);
+    DecodePng({data, size}, image, 40, 30);  // shrinking while decoding
 }
 
 void DecodeWebPBytes(const uint8_t* data, size_t size)

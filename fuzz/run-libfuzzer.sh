@@ -5,6 +5,7 @@
 #
 #   fuzz/run-libfuzzer.sh [-t SECONDS] [TARGET...]     (default: 60 s, every target)
 #
+# The build goes to $VORLIX_FUZZ_BUILD (default build-fuzz).
 # New inputs go to fuzz/out/<name>/corpus (not committed); a crash leaves its
 # input in fuzz/out/<name>/ as crash-*, leak-*, timeout-* or oom-*. Fix the
 # fault, then copy that input into tests/fixtures/fuzz/<name>/ so the replay
@@ -18,7 +19,7 @@ if [[ ${1:-} == -t ]]; then
   shift 2
 fi
 
-build=build-fuzz
+build=${VORLIX_FUZZ_BUILD:-build-fuzz}
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIX_BUILD_GUI=OFF -DVORLIX_LIBFUZZER=ON \

@@ -32,7 +32,9 @@ bool IsGif(ImageBytes data);
 bool DecodeGif(ImageBytes data, CImage& image);
 
 bool IsPng(ImageBytes data);
-bool DecodePng(ImageBytes data, CImage& image);
+// With a box, a non-interlaced picture is shrunk while it decodes by the
+// largest whole factor up to 8 that still covers boxWidth x boxHeight.
+bool DecodePng(ImageBytes data, CImage& image, int boxWidth = 0, int boxHeight = 0);
 
 bool IsWebP(ImageBytes data);
 bool DecodeWebP(ImageBytes data, CImage& image);

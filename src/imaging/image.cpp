@@ -18,25 +18,21 @@ constexpr int64_t MAX_PIXELS = int64_t(1) << 28;
 // No picture file we could show is larger than this.
 constexpr size_t MAX_FILE_BYTES = size_t(1) << 28;
 
+// JPEG and PNG can skip work for a thumbnail box (0 x 0: no box).
 struct DECODER {
     ImageFormat format;
     bool (*matches)(ImageBytes);
-    bool (*decode)(ImageBytes, CImage&);
+    bool (*decode)(ImageBytes, CImage&, int boxWidth, int boxHeight);
 };
-
-bool DecodeJpegWhole(ImageBytes data, CImage& image)
-{
-    return DecodeJpeg(data, image);
-}
 
 // Detection tries them in this order and takes the first that decodes.
 constexpr DECODER DECODERS[] = {
-    {ImageFormat::Bmp, IsBmp, DecodeBmp},
-    {ImageFormat::Jpeg, IsJpeg, DecodeJpegWhole},
-    {ImageFormat::Ico, IsIco, DecodeIco},
-    {ImageFormat::Gif, IsGif, DecodeGif},
+    {ImageFormat::Bmp, IsBmp, [](ImageBytes d, CImage& i, int, int) { return DecodeBmp(d, i); }},
+    {ImageFormat::Jpeg, IsJpeg, DecodeJpeg},
+    {ImageFormat::Ico, IsIco, [](ImageBytes d, CImage& i, int, int) { return DecodeIco(d, i); }},
+    {ImageFormat::Gif, IsGif, [](ImageBytes d, CImage& i, int, int) { return DecodeGif(d, i); }},
     {ImageFormat::Png, IsPng, DecodePng},
-    {ImageFormat::WebP, IsWebP, DecodeWebP},
+    {ImageFormat::WebP, IsWebP, [](ImageBytes d, CImage& i, int, int) { return DecodeWebP(d, i); }},
 };
 
 }  // namespace
@@ -104,9 +100,7 @@ bool CImage::Decode(std::span<const uint8_t> data, ImageFormat format, int boxWi
     for (const DECODER& decoder : DECODERS) {
         if ((format != ImageFormat::Detect && format != decoder.format) || !decoder.matches(data))
             continue;
-        bool ok = decoder.format == ImageFormat::Jpeg ? DecodeJpeg(data, *this, boxWidth, boxHeight)
-                                                      : decoder.decode(data, *this);
-        if (ok) {
+        if (decoder.decode(data, *this, boxWidth, boxHeight)) {
             m_strError.clear();
             return true;
         }

@@ -1,6 +1,7 @@
 // PNG through libpng: every colour type and depth is expanded to 8-bit RGBA
 // (palettes, grey, 16-bit and tRNS included). libpng reports errors by
 // longjmp, so nothing with a destructor lives between setjmp and the reads.
+#include <algorithm>
 #include <cstring>
 
 #include <png.h>
@@ -38,6 +39,57 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t count)
 
 void OnWarning(png_structp, png_const_charp) {}
 
+// For a thumbnail box: the largest factor up to 8 by which the picture can
+// shrink while it still covers the box (or stays whole where it is smaller).
+int ShrinkFactor(png_uint_32 width, png_uint_32 height, int boxWidth, int boxHeight)
+{
+    if (boxWidth <= 0 || boxHeight <= 0)
+        return 1;
+    const png_uint_32 needW = std::min<png_uint_32>(width, boxWidth);
+    const png_uint_32 needH = std::min<png_uint_32>(height, boxHeight);
+    for (png_uint_32 k = 8; k > 1; --k)
+        if ((width + k - 1) / k >= needW && (height + k - 1) / k >= needH)
+            return static_cast<int>(k);
+    return 1;
+}
+
+// Averages each k x k block of the RGBA rows as they are decoded (weighted by
+// alpha), so a big picture never needs a full-size bitmap. `row` holds one
+// decoded row, `sums` four 32-bit sums per output pixel; a block of 64 pixels
+// sums to at most 64 * 255 * 255.
+void ReadShrunk(png_structp png, png_uint_32 width, png_uint_32 height, png_uint_32 k, png_bytep row,
+                uint32_t* sums, CImage& image)
+{
+    const png_uint_32 outW = image.Width();
+    std::fill(sums, sums + outW * 4, 0u);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, row, nullptr);
+        const uint8_t* p = row;
+        for (png_uint_32 x = 0; x < width; ++x, p += 4) {
+            uint32_t* s = sums + (x / k) * 4;
+            s[0] += p[0] * p[3];
+            s[1] += p[1] * p[3];
+            s[2] += p[2] * p[3];
+            s[3] += p[3];
+        }
+        if ((y + 1) % k != 0 && y + 1 != height)
+            continue;
+        const uint32_t rows = y % k + 1;
+        uint8_t* dst = image.Bits() + static_cast<size_t>(y / k) * image.BytesPerLine();
+        for (png_uint_32 ox = 0; ox < outW; ++ox, dst += 4) {
+            uint32_t* s = sums + ox * 4;
+            const uint32_t count = rows * std::min(k, width - ox * k);
+            if (s[3] > 0) {
+                dst[0] = static_cast<uint8_t>((s[0] + s[3] / 2) / s[3]);
+                dst[1] = static_cast<uint8_t>((s[1] + s[3] / 2) / s[3]);
+                dst[2] = static_cast<uint8_t>((s[2] + s[3] / 2) / s[3]);
+                dst[3] = static_cast<uint8_t>((s[3] + count / 2) / count);
+            }
+            s[0] = s[1] = s[2] = s[3] = 0;
+        }
+    }
+}
+
 }  // namespace
 
 bool IsPng(ImageBytes data)
@@ -45,7 +97,7 @@ bool IsPng(ImageBytes data)
     return data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0;
 }
 
-bool DecodePng(ImageBytes data, CImage& image)
+bool DecodePng(ImageBytes data, CImage& image, int boxWidth, int boxHeight)
 {
     if (!IsPng(data))
         return false;
@@ -54,15 +106,22 @@ bool DecodePng(ImageBytes data, CImage& image)
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
-    png_bytep* volatile rows = nullptr;  // set after setjmp, freed after a jump
+    // Set after setjmp and freed after a jump, hence volatile.
+    png_bytep* volatile rows = nullptr;
+    png_bytep volatile row = nullptr;
+    uint32_t* volatile sums = nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_free(png, rows);
+        png_free(png, row);
+        png_free(png, sums);
         png_destroy_read_struct(&png, &info, nullptr);
         image.Destroy();
         return false;
     }
     png_set_read_fn(png, &source, ReadFromMemory);
     png_set_chunk_malloc_max(png, MAX_CHUNK);
+    // The chunk CRCs already guard the data; the deflate checksum only costs time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
@@ -78,15 +137,25 @@ bool DecodePng(ImageBytes data, CImage& image)
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
+    // Interlaced rows arrive in passes: those decode whole.
+    const int k = interlace == PNG_INTERLACE_NONE ? ShrinkFactor(width, height, boxWidth, boxHeight) : 1;
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4 ||
-        !image.Allocate(static_cast<int>(width), static_cast<int>(height)))
+        !image.Allocate(static_cast<int>((width + k - 1) / k), static_cast<int>((height + k - 1) / k)))
         png_error(png, "layout");
-    rows = static_cast<png_bytep*>(png_malloc(png, sizeof(png_bytep) * height));
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = image.Bits() + static_cast<size_t>(y) * image.BytesPerLine();
-    png_read_image(png, rows);
+    if (k > 1) {
+        row = static_cast<png_bytep>(png_malloc(png, static_cast<size_t>(width) * 4));
+        sums = static_cast<uint32_t*>(png_malloc(png, sizeof(uint32_t) * 4 * image.Width()));
+        ReadShrunk(png, width, height, k, row, sums, image);
+    } else {
+        rows = static_cast<png_bytep*>(png_malloc(png, sizeof(png_bytep) * height));
+        for (png_uint_32 y = 0; y < height; ++y)
+            rows[y] = image.Bits() + static_cast<size_t>(y) * image.BytesPerLine();
+        png_read_image(png, rows);
+    }
     // Chunks after the pixels (text, a bad CRC at the end) do not matter.
     png_free(png, rows);
+    png_free(png, row);
+    png_free(png, sums);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }

@@ -185,13 +185,62 @@ TEST(LoadForBox, BigJpegDecodesAtTheSmallestScaleThatCoversTheBox)
     }
 }
 
-TEST(LoadForBox, OtherFormatsDecodeWhole)
+bool Same(PIXEL_RGBA a, PIXEL_RGBA b)
 {
-    for (const char* name : {"png_rgb.png", "gif_plain.gif", "bmp24.bmp"}) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+TEST(LoadForBox, BigPngShrinksByAWholeFactorWhileDecoding)
+{
+    // big_alpha.png is 1601 x 1201: red, green / transparent, white, split at
+    // 800 and 600; 1601 leaves a partial block at the right and bottom edges.
+    struct CASE {
+        int boxW, boxH, width, height;
+    } cases[] = {
+        {160, 120, 201, 151},   // by 8
+        {400, 300, 401, 301},   // by 4
+        {300, 300, 401, 301},   // by 5 would be too low
+        {2000, 2000, 1601, 1201},
+    };
+    const PIXEL_RGBA red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.boxW << "x" << c.boxH);
         CImage image;
-        ASSERT_TRUE(image.LoadForBox(Fixture(name), FILE_BODY{}, 8, 6)) << name;
-        EXPECT_EQ(image.Width(), 30);
-        EXPECT_EQ(image.Height(), 22);
+        ASSERT_TRUE(image.LoadForBox(Fixture("big_alpha.png"), FILE_BODY{}, c.boxW, c.boxH));
+        ASSERT_EQ(image.Width(), c.width);
+        ASSERT_EQ(image.Height(), c.height);
+        EXPECT_TRUE(Same(image.PixelColor(c.width / 4, c.height / 4), red));
+        EXPECT_TRUE(Same(image.PixelColor(c.width * 3 / 4, c.height / 4), green));
+        EXPECT_EQ(image.PixelColor(c.width / 4, c.height * 3 / 4).a, 0);
+        EXPECT_TRUE(Same(image.PixelColor(c.width - 1, c.height - 1), white));
+    }
+
+    // By 3 a block straddles the split at x = 800 (columns 798, 799, 800):
+    // colours mix by area, and a transparent share thins the alpha only.
+    CImage image;
+    ASSERT_TRUE(image.LoadForBox(Fixture("big_alpha.png"), FILE_BODY{}, 500, 10));
+    ASSERT_EQ(image.Width(), 534);
+    EXPECT_TRUE(Same(image.PixelColor(266, 100), PIXEL_RGBA{170, 85, 0, 255}));
+    EXPECT_TRUE(Same(image.PixelColor(266, 300), PIXEL_RGBA{255, 255, 255, 85}));
+}
+
+TEST(LoadForBox, InterlacedPngAndOtherFormatsDecodeWhole)
+{
+    struct CASE {
+        const char* file;
+        int width, height;
+    } cases[] = {
+        {"png_rgb.png", 8, 6},  // 30 x 22 by 4 still covers 8 x 6
+        {"png_interlaced.png", 30, 22},
+        {"gif_plain.gif", 30, 22},
+        {"bmp24.bmp", 30, 22},
+        {"webp_lossless.webp", 30, 22},
+    };
+    for (const CASE& c : cases) {
+        CImage image;
+        ASSERT_TRUE(image.LoadForBox(Fixture(c.file), FILE_BODY{}, 8, 6)) << c.file;
+        EXPECT_EQ(image.Width(), c.width) << c.file;
+        EXPECT_EQ(image.Height(), c.height) << c.file;
     }
 }
 
