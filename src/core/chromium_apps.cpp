@@ -46,11 +46,15 @@ std::vector<std::string> ProfileNames(const std::string& configRoot)
     return others;
 }
 
-// The cache folders of every profile of every installation form that is on
-// this machine; the native form's Default profile when none is.
-void AddChromiumFolders(std::vector<std::string>& folders, const CLinuxHost& host,
-                        const std::string& folder, const char* flatpakId, bool cacheOnly)
+// The executable, and the cache folders of every profile of every
+// installation form that is on this machine (the native form's Default
+// profile when none is).
+void FindChromiumFamily(CCacheApp& app, const CLinuxHost& host, const std::vector<std::string>& names,
+                        const std::vector<std::string>& fixedPaths, const std::string& folder,
+                        const char* flatpakId, bool cacheOnly)
 {
+    app.m_strExePath = host.FindExecutable(names, fixedPaths);
+    std::vector<std::string>& folders = app.m_cacheFolders;
     std::vector<CHROMIUM_INSTALL> installs = {
         {host.m_strConfigHome + "/" + folder, host.m_strCacheHome + "/" + folder}};
     if (flatpakId) {
@@ -108,9 +112,8 @@ int CEdgeApp::LocateWindows(const CWindowsEnvironment& windows)
 
 int CEdgeApp::LocateLinux(const CLinuxHost& host)
 {
-    m_strExePath = host.FindExecutable({"microsoft-edge", "microsoft-edge-stable"},
-                                       {"/opt/microsoft/msedge/msedge"});
-    AddChromiumFolders(m_cacheFolders, host, "microsoft-edge", "com.microsoft.Edge", true);
+    FindChromiumFamily(*this, host, {"microsoft-edge", "microsoft-edge-stable"},
+                       {"/opt/microsoft/msedge/msedge"}, "microsoft-edge", "com.microsoft.Edge", true);
     return PresentOnLinux();
 }
 
@@ -139,9 +142,8 @@ int CChromeApp::LocateWindows(const CWindowsEnvironment& windows)
 
 int CChromeApp::LocateLinux(const CLinuxHost& host)
 {
-    m_strExePath = host.FindExecutable({"google-chrome", "google-chrome-stable"},
-                                       {"/opt/google/chrome/chrome"});
-    AddChromiumFolders(m_cacheFolders, host, "google-chrome", "com.google.Chrome", false);
+    FindChromiumFamily(*this, host, {"google-chrome", "google-chrome-stable"},
+                       {"/opt/google/chrome/chrome"}, "google-chrome", "com.google.Chrome", false);
     return PresentOnLinux();
 }
 
@@ -204,8 +206,8 @@ CChromiumApp::CChromiumApp() : CCacheApp("Chromium", 191, 192) {}
 
 int CChromiumApp::LocateLinux(const CLinuxHost& host)
 {
-    m_strExePath = host.FindExecutable({"chromium", "chromium-browser"});
-    AddChromiumFolders(m_cacheFolders, host, "chromium", "org.chromium.Chromium", false);
+    FindChromiumFamily(*this, host, {"chromium", "chromium-browser"}, {}, "chromium",
+                       "org.chromium.Chromium", false);
     return PresentOnLinux();
 }
 
@@ -213,8 +215,8 @@ CBraveApp::CBraveApp() : CCacheApp("Brave", 193, 194) {}
 
 int CBraveApp::LocateLinux(const CLinuxHost& host)
 {
-    m_strExePath = host.FindExecutable({"brave-browser"});
-    AddChromiumFolders(m_cacheFolders, host, "BraveSoftware/Brave-Browser", "com.brave.Browser", false);
+    FindChromiumFamily(*this, host, {"brave-browser"}, {}, "BraveSoftware/Brave-Browser",
+                       "com.brave.Browser", false);
     return PresentOnLinux();
 }
 
@@ -222,8 +224,8 @@ CVivaldiApp::CVivaldiApp() : CCacheApp("Vivaldi", 195, 196) {}
 
 int CVivaldiApp::LocateLinux(const CLinuxHost& host)
 {
-    m_strExePath = host.FindExecutable({"vivaldi", "vivaldi-stable"});
-    AddChromiumFolders(m_cacheFolders, host, "vivaldi", "com.vivaldi.Vivaldi", false);
+    FindChromiumFamily(*this, host, {"vivaldi", "vivaldi-stable"}, {}, "vivaldi",
+                       "com.vivaldi.Vivaldi", false);
     return PresentOnLinux();
 }
 
