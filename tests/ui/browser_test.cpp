@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -282,6 +283,42 @@ TEST_F(BrowserTest, SinkRefusesRecordsOfNoCategory)
         record->m_nCategory = category;
         EXPECT_EQ(scan->Add(std::move(record)), -1) << "category " << category;
     }
+}
+
+TEST_F(BrowserTest, TreeContextMenus)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("Firefox", Folder("ff")));
+    apps.push_back(test::MakeFolderApp("Temporary Folder", Folder("tmp"), APP_NO_EXECUTABLE));
+    Open(std::move(apps));
+    CFilterPanel* panel = m_pFrame->Panel();
+    QTreeWidgetItem* root = panel->Tree()->topLevelItem(0);
+    QTreeWidgetItem* firefox = root->child(0);
+    QTreeWidgetItem* temporary = root->child(1);
+
+    // "text" or "-text" for a disabled entry, "*text" for the default one.
+    auto entries = [panel](QTreeWidgetItem* item) {
+        QMenu menu;
+        panel->FillTreeMenu(menu, item);
+        QStringList texts;
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator())
+                texts << (action == menu.defaultAction() ? QStringLiteral("*") : QString()) +
+                             (action->isEnabled() ? QString() : QStringLiteral("-")) + action->text();
+        return texts.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(entries(root), QStringLiteral("-Stop All,Clear All Caches"));
+    EXPECT_EQ(entries(nullptr), QStringLiteral("-Stop All,Clear All Caches"));
+    EXPECT_EQ(entries(firefox), QStringLiteral("*Open Cache,-Rescan,-Stop,-Stop All,Clear Cache,Clear All Caches,"
+                                               "Open Cache Folder,Run Application"));
+    EXPECT_EQ(entries(temporary->child(2)), QStringLiteral("*Open,-Rescan,-Stop,-Stop All,Clear Cache,"
+                                                           "Clear All Caches,Open Cache Folder,-Run Application"));
+
+    ScanApp(0);
+    panel->Tree()->setCurrentItem(firefox);
+    EXPECT_EQ(entries(firefox), QStringLiteral("Rescan,-Stop,-Stop All,Clear Cache,Clear All Caches,"
+                                               "Open Cache Folder,Run Application"))
+        << "no Open Cache on the selected application";
 }
 
 class ClearCacheTest : public BrowserTest {

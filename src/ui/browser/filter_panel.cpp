@@ -202,12 +202,18 @@ void CFilterPanel::OnTreeContextMenu(const QPoint& pos, bool fromKeyboard)
         if (!item || !m_pTree->viewport()->rect().contains(where))
             where = QPoint(1, 1);
     }
+    QMenu menu(this);
+    FillTreeMenu(menu, item);
+    menu.exec(m_pTree->viewport()->mapToGlobal(where));
+}
+
+void CFilterPanel::FillTreeMenu(QMenu& menu, QTreeWidgetItem* item)
+{
     CFilterTreeNode* node = NodeOf(item);
     CFilterTreeNode* app = node && node->m_nKind == NODE_CATEGORY ? node->m_pParent : node;
     CAppView* appView = m_pFrame->AppView();
     const bool anyScanning = appView && appView->AnyScanning();
 
-    QMenu menu(this);
     auto add = [&](int id, bool enabled, auto run) {
         QAction* action = menu.addAction(QString::fromUtf8(FindCommandText(id)->m_pszText));
         action->setEnabled(enabled);
@@ -244,7 +250,6 @@ void CFilterPanel::OnTreeContextMenu(const QPoint& pos, bool fromKeyboard)
         menu.addSeparator();
         add(ID_RUN_APPLICATION, !(flags & APP_NO_EXECUTABLE), [app]() { app->m_pApp->RunApplication(); });
     }
-    menu.exec(m_pTree->viewport()->mapToGlobal(where));
 }
 
 void CFilterPanel::resizeEvent(QResizeEvent*)

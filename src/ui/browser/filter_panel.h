@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QTreeWidgetItem;
 
 namespace vorlix {
@@ -34,6 +35,9 @@ public:
     void SetScanState(CFilterTreeNode* appNode, int32_t state);
     void RefreshNode(CFilterTreeNode* node);
     void PostToApplicationView(CFilterTreeNode* node, int command);
+
+    // The context menu of a tree item (none: the root's), its commands carried out directly.
+    void FillTreeMenu(QMenu& menu, QTreeWidgetItem* item);
 
     CFilterTreeNode* RootNode() const { return m_pRoot; }
     std::vector<CFilterTreeNode*> ApplicationNodes() const;
