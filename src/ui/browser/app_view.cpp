@@ -53,23 +53,12 @@ bool CAppView::OnCommand(int id)
 {
     const int selected = GetSelectedItem();
     CFilterTreeNode* node = ItemNode(selected);
-    CCacheApp* app = node ? node->m_pApp : nullptr;
+    if (RunApplicationCommand(id, node))
+        return true;
     switch (id) {
     case ID_OPEN_CACHE:
         if (node)
             m_pFrame->Panel()->SelectNode(node);
-        return true;
-    case ID_CLEAR_CACHE:
-        if (node)
-            ClearCache(node);
-        return true;
-    case ID_OPEN_CACHE_FOLDER:
-        if (app)
-            app->OpenCacheFolders();
-        return true;
-    case ID_RUN_APPLICATION:
-        if (app)
-            app->RunApplication();
         return true;
     case ID_RESCAN:
     case ID_STOP:
@@ -88,19 +77,11 @@ bool CAppView::OnCommand(int id)
 bool CAppView::OnUpdateCommand(CCmdUI& cmdUI)
 {
     const CFilterTreeNode* node = ItemNode(GetSelectedItem());
-    const CCacheApp* app = node ? node->m_pApp : nullptr;
+    if (UpdateApplicationCommand(cmdUI, node))
+        return true;
     switch (cmdUI.m_nID) {
     case ID_OPEN_CACHE:
         cmdUI.Enable(node != nullptr);
-        return true;
-    case ID_CLEAR_CACHE:
-        cmdUI.Enable(app && !(app->m_dwFlags & APP_NO_CLEAR));
-        return true;
-    case ID_OPEN_CACHE_FOLDER:
-        cmdUI.Enable(app && !(app->m_dwFlags & APP_NO_OPEN_FOLDERS));
-        return true;
-    case ID_RUN_APPLICATION:
-        cmdUI.Enable(app && !(app->m_dwFlags & APP_NO_EXECUTABLE));
         return true;
     case ID_RESCAN:
         cmdUI.Enable(node && node->m_nScanState != SCANSTATE_NEVER);

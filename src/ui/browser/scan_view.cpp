@@ -158,7 +158,8 @@ bool CScanView::OnCommand(int id)
 {
     const int selected = GetSelectedItem();
     CFileView* files = selected >= 0 ? CategoryView(selected) : nullptr;
-    CCacheApp* app = m_pNode ? m_pNode->m_pApp : nullptr;
+    if (RunApplicationCommand(id, m_pNode))
+        return true;
     switch (id) {
     case ID_OPEN:
         if (selected >= 0)
@@ -170,15 +171,6 @@ bool CScanView::OnCommand(int id)
             RedrawCategory(selected + 1);
             m_pFrame->Panel()->RefreshNode(files->Node());
         }
-        return true;
-    case ID_CLEAR_CACHE:
-        m_pFrame->AppView()->ClearCache(m_pNode);
-        return true;
-    case ID_OPEN_CACHE_FOLDER:
-        app->OpenCacheFolders();
-        return true;
-    case ID_RUN_APPLICATION:
-        app->RunApplication();
         return true;
     case ID_RESCAN:
         StartScan();
@@ -194,7 +186,8 @@ bool CScanView::OnUpdateCommand(CCmdUI& cmdUI)
 {
     const int selected = GetSelectedItem();
     const CFileView* files = selected >= 0 ? CategoryView(selected) : nullptr;
-    const CCacheApp* app = m_pNode ? m_pNode->m_pApp : nullptr;
+    if (UpdateApplicationCommand(cmdUI, m_pNode))
+        return true;
     switch (cmdUI.m_nID) {
     case ID_OPEN:
     case ID_RESCAN:
@@ -202,15 +195,6 @@ bool CScanView::OnUpdateCommand(CCmdUI& cmdUI)
         return true;
     case ID_REMOVE_ALL_ITEMS:
         cmdUI.Enable(files && files->count() > 0);
-        return true;
-    case ID_CLEAR_CACHE:
-        cmdUI.Enable(app && !(app->m_dwFlags & APP_NO_CLEAR));
-        return true;
-    case ID_OPEN_CACHE_FOLDER:
-        cmdUI.Enable(app && !(app->m_dwFlags & APP_NO_OPEN_FOLDERS));
-        return true;
-    case ID_RUN_APPLICATION:
-        cmdUI.Enable(app && !(app->m_dwFlags & APP_NO_EXECUTABLE));
         return true;
     case ID_STOP:
         cmdUI.Enable(IsScanBusy());

@@ -7,7 +7,11 @@
 
 #include "app/app_resources.h"
 #include "app/app_settings.h"
+#include "core/cache_app.h"
+#include "ui/browser/app_view.h"
+#include "ui/browser/filter_tree_node.h"
 #include "ui/browser/find_frame.h"
+#include "ui/framework/command_ids.h"
 
 namespace vorlix {
 
@@ -100,6 +104,44 @@ void CTileView::AddTile(const QString& text, CFilterTreeNode* node)
 {
     auto* entry = new QListWidgetItem(text, this);
     entry->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(node)));
+}
+
+bool CTileView::RunApplicationCommand(int id, CFilterTreeNode* appNode)
+{
+    CCacheApp* app = appNode ? appNode->m_pApp : nullptr;
+    switch (id) {
+    case ID_CLEAR_CACHE:
+        if (app)
+            m_pFrame->AppView()->ClearCache(appNode);
+        return true;
+    case ID_OPEN_CACHE_FOLDER:
+        if (app)
+            app->OpenCacheFolders();
+        return true;
+    case ID_RUN_APPLICATION:
+        if (app)
+            app->RunApplication();
+        return true;
+    }
+    return false;
+}
+
+bool CTileView::UpdateApplicationCommand(CCmdUI& cmdUI, const CFilterTreeNode* appNode)
+{
+    static const struct {
+        int m_nID;
+        uint32_t m_dwMissing;  // the capability bit that turns the command off
+    } kCommands[] = {{ID_CLEAR_CACHE, APP_NO_CLEAR},
+                     {ID_OPEN_CACHE_FOLDER, APP_NO_OPEN_FOLDERS},
+                     {ID_RUN_APPLICATION, APP_NO_EXECUTABLE}};
+    const CCacheApp* app = appNode ? appNode->m_pApp : nullptr;
+    for (const auto& command : kCommands) {
+        if (command.m_nID == cmdUI.m_nID) {
+            cmdUI.Enable(app && !(app->m_dwFlags & command.m_dwMissing));
+            return true;
+        }
+    }
+    return false;
 }
 
 void CTileView::contextMenuEvent(QContextMenuEvent* event)

@@ -25,6 +25,10 @@ public:
 
 protected:
     void AddTile(const QString& text, CFilterTreeNode* node);
+    // Clear Cache, Open Cache Folder and Run Application for one application
+    // node (or none): true when `id` is one of them.
+    bool RunApplicationCommand(int id, CFilterTreeNode* appNode);
+    static bool UpdateApplicationCommand(CCmdUI& cmdUI, const CFilterTreeNode* appNode);
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The menus of the pane: with a selection, and without.
     virtual std::vector<int> ItemMenu() const = 0;
