@@ -33,11 +33,12 @@ ff -f lavfi -i "testsrc2=size=1280x720:rate=30:duration=60" -c:v libx264 -preset
 
 # Our two steps per file. $1: "program" grabs at the thumbnail time the
 # program uses (100 ms); "tenth" at 10 % of the probed duration, where
-# ffmpegthumbnailer looks by default.
+# ffmpegthumbnailer looks by default; "grab" is codrix alone at 100 ms (the
+# probe runs for the details anyway).
 cat > "$work/ours.sh" <<SCRIPT
 set -e
 for f in "$work"/videos/*; do
-  "$tools/sondrix" "\$f" -o "$work/out/doc.xml"
+  [ "\$1" = grab ] || "$tools/sondrix" "\$f" -o "$work/out/doc.xml"
   t=0:00:00.100
   if [ "\$1" = tenth ]; then
     us=\$(sed -n 's/.*<File [^>]*Duration="\([0-9]*\)".*/\1/p' "$work/out/doc.xml")
@@ -59,12 +60,17 @@ echo "$count videos; one thumbnail each, whole set per run"
 hyperfine --warmup 1 --runs 10 --export-json "$work/result.json" \
   -n "sondrix+codrix at 100 ms" "bash $work/ours.sh program" \
   -n "sondrix+codrix at 10%" "bash $work/ours.sh tenth" \
+  -n "codrix alone at 100 ms" "bash $work/ours.sh grab" \
   -n "ffmpegthumbnailer -s 160 (10%)" "bash $work/theirs.sh"
 python3 - "$work/result.json" <<'PY'
 import json, sys
-r = {x["command"]: x["mean"] for x in json.load(open(sys.argv[1]))["results"]}
-theirs = r["ffmpegthumbnailer -s 160 (10%)"]
-for name in ("sondrix+codrix at 100 ms", "sondrix+codrix at 10%"):
-    print(f"{name}: {r[name]:.3f} s, ffmpegthumbnailer: {theirs:.3f} s, "
-          f"ratio ours/theirs = {r[name] / theirs:.2f}")
+# Wall time suffers from whatever else the machine runs; CPU time (user +
+# system, children included) much less, so both are shown.
+r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
+theirs = r.pop("ffmpegthumbnailer -s 160 (10%)")
+cpu = lambda x: x["user"] + x["system"]
+print(f"ffmpegthumbnailer: {theirs['mean']:.3f} s wall, {cpu(theirs):.3f} s CPU")
+for name, x in r.items():
+    print(f"{name}: {x['mean']:.3f} s wall, {cpu(x):.3f} s CPU; ours/theirs = "
+          f"{x['mean'] / theirs['mean']:.2f} wall, {cpu(x) / cpu(theirs):.2f} CPU")
 PY

@@ -1,5 +1,8 @@
 #include "components/command_line.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "core/media_info.h"
 
 namespace vorlix {
@@ -24,6 +27,19 @@ int CCommandLine::AddPair(const std::string& a, const std::string& b)
     AddArg(a);
     AddArg(b);
     return 0;
+}
+
+bool ParseIntArg(const std::string& text, int64_t minimum, int64_t maximum, int64_t& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < minimum || v > maximum)
+        return false;
+    value = v;
+    return true;
 }
 
 std::string FormatTimeArg(int32_t ms)

@@ -41,6 +41,9 @@ private:
     std::string m_strLine;
 };
 
+// A decimal integer argument within [minimum, maximum]; false otherwise.
+bool ParseIntArg(const std::string& text, int64_t minimum, int64_t maximum, int64_t& value);
+
 // A time argument: milliseconds as "h:mm:ss.mmm", hours always written.
 std::string FormatTimeArg(int32_t ms);
 

@@ -14,8 +14,10 @@ int CComponent::SetPath(const std::string& path)
 
 int CComponent::Execute(const std::string& commandLine, const StopFlag* stopFlag)
 {
+    // A bare name means the tool was not found: never run whatever file of
+    // that name the current folder happens to hold.
     struct stat st;
-    if (m_strPath.empty() || stat(m_strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (m_strPath.find('/') == std::string::npos || stat(m_strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
     return RunProcess(m_strPath, SplitCommandLine(commandLine), stopFlag) == 0 ? 0 : -1;
 }

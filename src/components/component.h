@@ -13,9 +13,10 @@ public:
     virtual ~CComponent() = default;
 
     virtual int SetPath(const std::string& path);
-    // Runs the command line (its first argument names the tool) and waits,
-    // following the stop flag when one is given. 0 when the tool exited with
-    // 0, else -1 (not found, not started, failed, or ended by a stop).
+    // Runs m_strPath with the arguments of the command line (the first names
+    // the tool) and waits, following the stop flag when one is given. 0 when
+    // the tool exited with 0, else -1 (a bare name, not found, not started,
+    // failed, or ended by a stop).
     virtual int Execute(const std::string& commandLine, const StopFlag* stopFlag);
 
     std::string m_strPath;

@@ -59,6 +59,13 @@ TEST(Execute, ExitCodesAndMissingTools)
     CComponent missing;
     missing.SetPath("sondrix");  // a bare name that was not found
     EXPECT_EQ(missing.Execute("sondrix", nullptr), -1);
+    // ...even when the current folder holds a file of that name.
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+    dir.Write("sondrix", "#!/bin/sh\nexit 0\n", true);
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    EXPECT_EQ(missing.Execute("sondrix", nullptr), -1);
+    ASSERT_EQ(chdir(previous), 0);
     missing.SetPath(dir.Path());  // a folder is no executable
     EXPECT_EQ(missing.Execute("x", nullptr), -1);
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <random>
 
 #include "components/component_paths.h"
 #include "components/encode_component.h"
@@ -124,17 +123,9 @@ TEST(Codrix, RefusesWhatItCannotDo)
 TEST(Codrix, SurvivesDamagedMedia)
 {
     CScratchFolder dir;
-    std::mt19937 random(11);
     std::string out = dir.Path() + "/out.jpg";
     for (const char* file : {"clip.mp4", "clip.webm", "clip.flv"}) {
-        std::string body = ReadText(Fixture(file));
-        std::vector<std::string> variants = {body.substr(0, 60), body.substr(0, body.size() / 2)};
-        for (int round = 0; round < 3; ++round) {
-            std::string damaged = body;
-            for (int i = 0; i < 32; ++i)
-                damaged[random() % damaged.size()] = static_cast<char>(random());
-            variants.push_back(damaged);
-        }
+        std::vector<std::string> variants = test::DamagedCopies(ReadText(Fixture(file)), 11, 3, 32);
         for (size_t i = 0; i < variants.size(); ++i) {
             std::string input = dir.Write("damaged", variants[i]);
             test::TOOL_RESULT r = RunTool("codrix", {"-i", input, "-ss", "0:00:01.000", "-y", out});

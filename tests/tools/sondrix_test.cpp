@@ -1,6 +1,5 @@
 #include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <sys/stat.h>
 
 #include "components/component_paths.h"
@@ -173,17 +172,9 @@ TEST(Sondrix, RefusesBadArgumentsAndNonMedia)
 TEST(Sondrix, SurvivesDamagedMedia)
 {
     CScratchFolder dir;
-    std::mt19937 random(7);
     std::string out = dir.Path() + "/out.xml";
     for (const PROBE_EXPECT& e : MEDIA) {
-        std::string body = ReadText(Fixture(e.file));
-        std::vector<std::string> variants = {body.substr(0, 40), body.substr(0, body.size() / 2)};
-        for (int round = 0; round < 2; ++round) {
-            std::string damaged = body;
-            for (int i = 0; i < 24; ++i)
-                damaged[random() % damaged.size()] = static_cast<char>(random());
-            variants.push_back(damaged);
-        }
+        std::vector<std::string> variants = test::DamagedCopies(ReadText(Fixture(e.file)), 7, 2, 24);
         for (size_t i = 0; i < variants.size(); ++i) {
             std::string input = dir.Write("damaged", variants[i]);
             test::TOOL_RESULT r = RunTool("sondrix", {input, "-o", out});

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -23,6 +24,19 @@ std::string WithExitCode(const char* name)
 std::string ComponentsFolder()
 {
     return std::string(VORLIX_BIN_DIR) + "/Components";
+}
+
+std::vector<std::string> DamagedCopies(const std::string& body, unsigned seed, int rounds, int hits)
+{
+    std::mt19937 random(seed);
+    std::vector<std::string> copies = {body.substr(0, 50), body.substr(0, body.size() / 2)};
+    for (int round = 0; round < rounds; ++round) {
+        std::string damaged = body;
+        for (int i = 0; i < hits; ++i)
+            damaged[random() % damaged.size()] = static_cast<char>(random());
+        copies.push_back(damaged);
+    }
+    return copies;
 }
 
 std::string Fixture(const std::string& name)

@@ -19,6 +19,10 @@ constexpr int SANITIZER_EXIT_CODE = 66;
 TOOL_RESULT RunTool(const std::string& tool, const std::vector<std::string>& args);
 
 std::string ComponentsFolder();
+
+// Damaged copies of a media file: cut after its first bytes and in half, and
+// `rounds` copies with `hits` random bytes overwritten.
+std::vector<std::string> DamagedCopies(const std::string& body, unsigned seed, int rounds, int hits);
 std::string Fixture(const std::string& name);
 
 }  // namespace vorlix::test

@@ -1,11 +1,10 @@
 #include "encoder_arguments.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <limits>
 
-#include "components/media_input.h"
+#include "components/command_line.h"
 #include "platform/range_file.h"
 
 namespace vorlix {
@@ -14,25 +13,12 @@ namespace {
 
 constexpr int32_t MAX_OUTPUT_SIDE = 8192;
 
-bool ParseInt(const std::string& text, int64_t minimum, int64_t maximum, int64_t& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < minimum || v > maximum)
-        return false;
-    value = v;
-    return true;
-}
-
 bool ParseSize(const std::string& text, int32_t& width, int32_t& height)
 {
     size_t x = text.find('x');
     int64_t w = 0, h = 0;
-    if (x == std::string::npos || !ParseInt(text.substr(0, x), 1, MAX_OUTPUT_SIDE, w) ||
-        !ParseInt(text.substr(x + 1), 1, MAX_OUTPUT_SIDE, h))
+    if (x == std::string::npos || !ParseIntArg(text.substr(0, x), 1, MAX_OUTPUT_SIDE, w) ||
+        !ParseIntArg(text.substr(x + 1), 1, MAX_OUTPUT_SIDE, h))
         return false;
     width = static_cast<int32_t>(w);
     height = static_cast<int32_t>(h);
@@ -113,21 +99,21 @@ bool ParseEncoderArguments(int argc, const char* const* argv, ENCODER_ARGS& args
             if (!ParseSize(value, args.width, args.height))
                 return bad("expected WIDTHxHEIGHT");
         } else if (arg == "-threads") {
-            if (!ParseInt(value, 0, 64, number))
+            if (!ParseIntArg(value, 0, 64, number))
                 return bad("expected 0..64");
             args.threads = static_cast<int32_t>(number);
         } else if (arg == "-q:v") {
-            if (!ParseInt(value, 0, 31, number))
+            if (!ParseIntArg(value, 0, 31, number))
                 return bad("expected 0..31");
             args.quality = JpegQuality(number);
         } else if (arg == "-range") {
             if (!ParseRanges(value, args.ranges))
                 return bad("expected OFF:LEN[,OFF:LEN...]");
         } else if (arg == "-callbackwindow") {
-            if (!ParseInt(value, 1, std::numeric_limits<int64_t>::max(), args.callbackWindow))
+            if (!ParseIntArg(value, 1, std::numeric_limits<int64_t>::max(), args.callbackWindow))
                 return bad("expected a window id");
         } else if (arg == "-context") {
-            if (!ParseInt(value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
+            if (!ParseIntArg(value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
                           args.context))
                 return bad("expected a number");
         } else if (arg[0] == '-' && arg.size() > 1) {

@@ -1,28 +1,15 @@
 #include "player_arguments.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "components/command_line.h"
 #include "platform/range_file.h"
 
 namespace vorlix {
 
 namespace {
-
-bool ParseInt(const std::string& text, int64_t minimum, int64_t maximum, int64_t& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < minimum || v > maximum)
-        return false;
-    value = v;
-    return true;
-}
 
 // "h:mm:ss.mmm" as the program writes it.
 bool ParseTime(const std::string& text, double& seconds)
@@ -71,7 +58,7 @@ bool ParsePlayerArguments(int argc, const char* const* argv, PLAYER_ARGS& args, 
         } else if (arg == "-audiodriver") {
             args.audioDriver = DriverName(value, "waveout");
         } else if (arg == "-threads") {
-            ok = ParseInt(value, 0, 64, number);
+            ok = ParseIntArg(value, 0, 64, number);
             args.threads = static_cast<int32_t>(number);
         } else if (arg == "-ss") {
             ok = ParseTime(value, args.start);
@@ -85,27 +72,27 @@ bool ParsePlayerArguments(int argc, const char* const* argv, PLAYER_ARGS& args, 
         } else if (arg == "-af") {
             args.audioFilters = value;
         } else if (arg == "-volume") {
-            ok = ParseInt(value, 0, 200, number);
+            ok = ParseIntArg(value, 0, 200, number);
             args.volume = static_cast<int32_t>(number);
         } else if (arg == "-effect") {
-            ok = ParseInt(value, -1, 100, number);
+            ok = ParseIntArg(value, -1, 100, number);
             args.effect = static_cast<int32_t>(number);
         } else if (arg == "-color1" || arg == "-color2" || arg == "-color3") {
-            ok = ParseInt(value, 0, 0xFFFFFF, number);
+            ok = ParseIntArg(value, 0, 0xFFFFFF, number);
             args.colors[arg[6] - '1'] = static_cast<uint32_t>(number);
         } else if (arg == "-blocksize") {
-            ok = ParseInt(value, 1, 256, number);
+            ok = ParseIntArg(value, 1, 256, number);
             args.blockSize = static_cast<int32_t>(number);
         } else if (arg == "-blockspace") {
-            ok = ParseInt(value, 0, 256, number);
+            ok = ParseIntArg(value, 0, 256, number);
             args.blockSpace = static_cast<int32_t>(number);
         } else if (arg == "-range") {
             ok = ParseRanges(value, args.ranges);
         } else if (arg == "-playwindow") {
-            ok = ParseInt(value, 1, std::numeric_limits<uint32_t>::max(), number);
+            ok = ParseIntArg(value, 1, std::numeric_limits<uint32_t>::max(), number);
             args.playWindow = static_cast<uint64_t>(number);
         } else if (arg == "-context") {
-            ok = ParseInt(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), number);
+            ok = ParseIntArg(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), number);
             args.context = static_cast<int32_t>(number);
         } else {
             error = "unsupported option " + arg;
