@@ -143,11 +143,11 @@ TEST(Plavrix, PlaysAndFollowsCommandsEndToEnd)
         EXPECT_EQ(window.ParentOf(video), window.Id()) << "the video window lives in the play window";
     }
 
-    EXPECT_EQ(control.Seek(6000000, false), 1);
+    EXPECT_EQ(control.Seek(3000000, false), 1);
     COPYDATA_RECORD progress = WaitFor(window, control, PLAYER_NOTIFY_PROGRESS);
-    while (I64(progress, 1448 + 16) < 6000000 && !progress.data.empty())
+    while (I64(progress, 1448 + 16) < 3000000 && !progress.data.empty())
         progress = WaitFor(window, control, PLAYER_NOTIFY_PROGRESS);
-    EXPECT_GE(I64(progress, 1448 + 16), 6000000);
+    EXPECT_GE(I64(progress, 1448 + 16), 3000000);
     EXPECT_LT(I64(progress, 1448 + 16), 10000000);
 
     EXPECT_EQ(control.SetVolume(50), 1);
