@@ -75,6 +75,10 @@ TEST_F(TimeChoiceTest, EveryChoice)
         {"this month", 7, Local(2024, 5, 31, 22, 0), Local(2024, 5, 1, 0, 0)},
         // The month began in winter time: its midnight is not "now" minus whole days.
         {"this month over a clock change", 7, Local(2024, 3, 31, 12, 0), Local(2024, 3, 1, 0, 0)},
+        // Summer time began on Sunday 2024-03-31: yesterday and this week still
+        // start at a local midnight, not 24 hours per day back.
+        {"yesterday over a clock change", 5, Local(2024, 4, 1, 10, 0), Local(2024, 3, 31, 0, 0)},
+        {"this week over a clock change", 6, Local(2024, 4, 2, 10, 0), Local(2024, 3, 31, 0, 0)},
         {"all time", 8, Local(2024, 5, 15, 10, 30), 0},
     };
     for (const auto& c : cases) {

@@ -21,18 +21,26 @@ const int64_t kMinSizes[SIZE_CHOICES] = {
     1048576, 2097152, 5242880, 10485760, 20971520, 52428800, 104857600,
 };
 
-// Local midnight of the calendar day of `now`, optionally the 1st of its month.
-int64_t LocalMidnight(int64_t now, bool firstOfMonth, int& dayOfWeek)
+// Local midnight `daysBack` calendar days before the day of `now`, or of the
+// 1st of its month. Whole calendar days, not multiples of 86400 s, so a
+// daylight-saving change in between does not move the midnight by an hour.
+int64_t LocalMidnight(int64_t now, int daysBack, bool firstOfMonth)
 {
     const time_t seconds = static_cast<time_t>(now);
     tm local{};
     localtime_r(&seconds, &local);
-    dayOfWeek = local.tm_wday;
     local.tm_hour = local.tm_min = local.tm_sec = 0;
-    if (firstOfMonth)
-        local.tm_mday = 1;
+    local.tm_mday = firstOfMonth ? 1 : local.tm_mday - daysBack;  // mktime normalises
     local.tm_isdst = -1;  // the system decides daylight saving for that date
     return static_cast<int64_t>(mktime(&local));
+}
+
+int DayOfWeek(int64_t now)
+{
+    const time_t seconds = static_cast<time_t>(now);
+    tm local{};
+    localtime_r(&seconds, &local);
+    return local.tm_wday;  // Sunday = 0
 }
 
 }  // namespace
@@ -45,23 +53,21 @@ int64_t MinSizeOfChoice(int index)
 bool TimeFromOfChoice(int index, int64_t now, int64_t& timeFrom)
 {
     static const int64_t kHours[] = {3600, 7200, 14400, 28800};
-    int dayOfWeek = 0;
     switch (index) {
     case 0: case 1: case 2: case 3:
         timeFrom = now - kHours[index];
         return true;
     case 4:
-        timeFrom = LocalMidnight(now, false, dayOfWeek);
+        timeFrom = LocalMidnight(now, 0, false);
         return true;
     case 5:
-        timeFrom = LocalMidnight(now, false, dayOfWeek) - 86400;
+        timeFrom = LocalMidnight(now, 1, false);
         return true;
     case 6:
-        timeFrom = LocalMidnight(now, false, dayOfWeek);
-        timeFrom -= dayOfWeek * int64_t{86400};
+        timeFrom = LocalMidnight(now, DayOfWeek(now), false);
         return true;
     case 7:
-        timeFrom = LocalMidnight(now, true, dayOfWeek);
+        timeFrom = LocalMidnight(now, 0, true);
         return true;
     case 8:
         timeFrom = 0;
