@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 
 #include "components/component_paths.h"
 #include "components/encode_component.h"
 #include "imaging/image.h"
+#include "platform/copydata_channel.h"
 #include "test_files.h"
 #include "tool_run.h"
 
@@ -83,6 +87,46 @@ TEST(Codrix, ConvenienceEntryNeedsTheOutput)
     CScratchFolder dir;
     if (ComponentPaths().encoder == "codrix") {
         EXPECT_EQ(ExtractFrame(Fixture("clip.mp4"), dir.Path() + "/x.jpg", 0, 0, 0, "", nullptr), -1);
+    }
+}
+
+TEST(Codrix, PostsToItsCallbackWindowWhenDone)
+{
+    CScratchFolder dir;
+    std::mutex mutex;
+    std::vector<COPYDATA_RECORD> posted;
+    CCopyDataListener window;
+    uint64_t id = (static_cast<uint64_t>(getpid()) << 8) + 7;
+    ASSERT_TRUE(window.Listen(id, [&](const COPYDATA_RECORD& r) {
+        std::lock_guard<std::mutex> lock(mutex);
+        posted.push_back(r);
+        return int64_t{0};
+    }));
+    struct CASE {
+        const char* input;
+        int64_t exitCode;
+    } cases[] = {{"clip.mp4", 0}, {"tone.wav", 1}};
+    for (const CASE& c : cases) {
+        test::TOOL_RESULT r = RunTool("codrix", {"-i", Fixture(c.input), "-y", dir.Path() + "/f.jpg",
+                                                 "-callbackwindow", std::to_string(id), "-context", "-12345"});
+        EXPECT_EQ(r.code, c.exitCode) << c.input;
+    }
+    // A post is handled after the poster has gone: give the listener a moment.
+    for (int i = 0; i < 100; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (posted.size() >= 2)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    window.Close();
+    ASSERT_EQ(posted.size(), 2u);
+    for (size_t i = 0; i < posted.size(); ++i) {
+        EXPECT_EQ(posted[i].message, 0x0401u);
+        EXPECT_EQ(posted[i].wParam, cases[i].exitCode);
+        EXPECT_EQ(posted[i].lParam, -12345);
+        EXPECT_TRUE(posted[i].data.empty());
     }
 }
 
