@@ -86,6 +86,26 @@ protected:
     CFindFrame* m_pFrame = nullptr;
 };
 
+TEST_F(BrowserTest, PanesFillTheFrameBesideThePanel)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("Firefox", Folder("ff")));
+    Open(std::move(apps));
+    const struct {
+        const char* m_pszName;
+        QRect m_rect;
+        QRect m_want;
+    } regions[] = {
+        {"panel", m_pFrame->Panel()->geometry(), QRect(0, 48, 200, 700 - 68)},
+        {"view", m_pFrame->AppView()->geometry(), QRect(200, 48, 800, 700 - 68)},
+    };
+    for (const auto& region : regions)
+        EXPECT_EQ(region.m_rect, region.m_want) << region.m_pszName;
+    ASSERT_TRUE(m_pFrame->Router()->Execute(ID_VIEW_STATUS_BAR));
+    EXPECT_FALSE(m_pFrame->Router()->Query(ID_VIEW_STATUS_BAR).m_bChecked);
+    EXPECT_EQ(m_pFrame->AppView()->geometry(), QRect(200, 48, 800, 700 - 48));
+}
+
 TEST_F(BrowserTest, TreeAndApplicationListFollowTheCatalog)
 {
     std::vector<std::unique_ptr<CCacheApp>> apps;
@@ -218,6 +238,7 @@ TEST_F(BrowserTest, StopRescanAndStopAllWhileScanning)
     ASSERT_TRUE(QTest::qWaitFor([&]() { return ScanOf(0) && FilesOf(0, 1)->count() > 20; }, WAIT_MS));
     CScanView* scan = ScanOf(0);
     EXPECT_EQ(App(0)->m_nScanState, SCANSTATE_SCANNING);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return App(0)->m_nSpinFrame > 0; }, WAIT_MS)) << "the spinner turns";
     EXPECT_TRUE(Enabled(ID_STOP));
     EXPECT_TRUE(Enabled(ID_STOP_ALL));
 

@@ -115,7 +115,7 @@ void CFindFrame::RecalcLayout()
 {
     const int width = this->width();
     const int height = this->height();
-    const int statusHeight = m_pStatusBar->isVisible() ? STATUS_HEIGHT : 0;
+    const int statusHeight = m_pStatusBar->isHidden() ? 0 : STATUS_HEIGHT;
     m_pBar->setGeometry(0, 0, width, BAR_HEIGHT);
     m_pStatusBar->setGeometry(0, height - STATUS_HEIGHT, width, STATUS_HEIGHT);
     const QRect body(0, BAR_HEIGHT, width, std::max(0, height - BAR_HEIGHT - statusHeight));
