@@ -25,8 +25,11 @@ hyperfine --warmup 2 --runs 5 --export-json "$root.json" \
   -n firefox "$vorlix scan --folder $firefox"
 python3 - "$root.json" <<'PY'
 import json, sys
-r = {x["command"]: x["mean"] for x in json.load(open(sys.argv[1]))["results"]}
-print("chromium simple cache / plain = %.2f" % (r["chromium"] / r["plain"]))
-print("firefox cache2 / plain        = %.2f" % (r["firefox"] / r["plain"]))
+runs = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
+# Wall time, and CPU time (user + system), which varies less on a busy machine.
+for name in ("chromium", "firefox"):
+    wall = runs[name]["mean"] / runs["plain"]["mean"]
+    cpu = (runs[name]["user"] + runs[name]["system"]) / (runs["plain"]["user"] + runs["plain"]["system"])
+    print("%-8s / plain: wall %.2f, cpu %.2f" % (name, wall, cpu))
 PY
 rm -f "$root.json"

@@ -23,7 +23,7 @@ const char kUsage[] =
     "      The applications found here, in catalog order, with executable, cache\n"
     "      folders and flags (1 cannot be run, 2 folders cannot be opened,\n"
     "      4 cache cannot be cleared). --json: one array of objects.\n"
-    "  scan APP... [--type LIST] [--min-size BYTES] [--since SECONDS] [--json]\n"
+    "  scan APP... [--type LIST] [--min-size BYTES] [--since SECONDS] [--classic-formats] [--json]\n"
     "  scan --folder DIR... [same options]\n"
     "      The media files in the caches of the named applications (names as\n"
     "      'apps' shows them, any case) or in the folders, printed as they are found.\n"
@@ -31,8 +31,17 @@ const char kUsage[] =
     "      --min-size BYTES  only files of at least this size (default 0)\n"
     "      --since SECONDS   only files modified after this time, in seconds\n"
     "                        since 1970 (default: any time)\n"
+    "      --classic-formats only the 24 classic formats (ModernFormats off for this\n"
+    "                        run: no AVIF, Matroska, Ogg, ..., no content-type guess)\n"
     "      --json            one JSON object per line: path, category, format,\n"
-    "                        size, modified\n"
+    "                        size, modified, and for files inside a browser's cache\n"
+    "                        url, content_type and container when known\n"
+    "  save APP... --to DEST [the options of scan] [--overwrite]\n"
+    "  save --folder DIR... --to DEST [same options]\n"
+    "      Writes every file scan would list into the folder DEST, only the media\n"
+    "      (a cache entry's body, decoded when stored compressed), named\n"
+    "      title.format after the URL or the file; a name in use is numbered\n"
+    "      \"name (2).ext\" unless --overwrite. Prints each path written.\n"
     "  clear APP... --yes\n"
     "      Deletes everything inside the cache folders of the named applications\n"
     "      (the folders themselves stay) and prints what could not be deleted.\n"
@@ -103,6 +112,8 @@ int RunCommandLine(int argc, char** argv)
         return RunAppsCommand(environment, words);
     if (command == "scan")
         return RunScanCommand(environment, words, &g_stopFlag);
+    if (command == "save")
+        return RunSaveCommand(environment, words, &g_stopFlag);
     if (command == "clear")
         return RunClearCommand(environment, words, &g_stopFlag);
     return UsageError("unknown sub-command '" + command + "'");

@@ -13,6 +13,9 @@ class CHostEnvironment;
 int RunAppsCommand(const CHostEnvironment& environment, const std::vector<std::string>& words);
 int RunScanCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
                    const StopFlag* stopFlag);
+// vorlix save: the files scan would list, written into --to DEST.
+int RunSaveCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
+                   const StopFlag* stopFlag);
 int RunClearCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
                     const StopFlag* stopFlag);
 

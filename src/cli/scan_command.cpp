@@ -2,11 +2,13 @@
 // as they are found.
 #include <cstdio>
 #include <ctime>
+#include <set>
 
 #include "cli/app_selection.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
+#include "cli/save_sink.h"
 #include "core/cache_apps.h"
 #include "platform/linux_host.h"
 
@@ -23,6 +25,17 @@ const char* CategoryName(int32_t category)
     case CATEGORY_FLASH: return "flash";
     }
     return "none";
+}
+
+const char* ContainerName(ContainerKind kind)
+{
+    switch (kind) {
+    case ContainerKind::ChromiumSimple: return "chromium-simple";
+    case ContainerKind::ChromiumBlock: return "chromium-block";
+    case ContainerKind::FirefoxCache2: return "firefox-cache2";
+    case ContainerKind::Plain: break;
+    }
+    return "plain";
 }
 
 // "image,video" -> FIND_IMAGE | FIND_VIDEO; 0 for an unknown or empty list.
@@ -65,7 +78,18 @@ public:
             line += "\",\"format\":";
             AppendJsonString(line, record->m_strFormat);
             line += ",\"size\":" + std::to_string(record->m_nSize);
-            line += ",\"modified\":" + std::to_string(record->m_timeModified) + "}\n";
+            line += ",\"modified\":" + std::to_string(record->m_timeModified);
+            if (!record->m_strUrl.empty()) {
+                line += ",\"url\":";
+                AppendJsonString(line, record->m_strUrl);
+            }
+            if (!record->m_strContentType.empty()) {
+                line += ",\"content_type\":";
+                AppendJsonString(line, record->m_strContentType);
+            }
+            if (record->m_container != ContainerKind::Plain)
+                line += std::string(",\"container\":\"") + ContainerName(record->m_container) + "\"";
+            line += "}\n";
         } else {
             char when[32] = "";
             time_t modified = static_cast<time_t>(record->m_timeModified);
@@ -75,7 +99,10 @@ public:
             char head[96];
             std::snprintf(head, sizeof head, "%-5s %-4s %12lld %s  ", CategoryName(record->m_nCategory),
                           record->m_strFormat.c_str(), static_cast<long long>(record->m_nSize), when);
-            line = head + record->m_strPath + "\n";
+            line = head + record->m_strPath;
+            if (!record->m_strUrl.empty())
+                line += "  " + record->m_strUrl;
+            line += "\n";
         }
         std::fputs(line.c_str(), stdout);
         std::fflush(stdout);
@@ -86,17 +113,29 @@ private:
     bool m_bJson;
 };
 
-}  // namespace
-
-int RunScanCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
-                   const StopFlag* stopFlag)
+// scan, or save with --to DEST: the same walk and filters, another sink.
+int ScanOrSave(const CHostEnvironment& environment, const std::vector<std::string>& words,
+               const StopFlag* stopFlag, bool save)
 {
     CArguments arguments;
     std::string error;
-    if (!arguments.Parse(words, {"--folder", "--type", "--min-size", "--since"}, {"--json"}, error))
+    std::set<std::string> valueOptions = {"--folder", "--type", "--min-size", "--since"};
+    std::set<std::string> flagOptions = {"--classic-formats"};
+    valueOptions.insert(save ? "--to" : "--folder");
+    flagOptions.insert(save ? "--overwrite" : "--json");
+    if (!arguments.Parse(words, valueOptions, flagOptions, error))
         return UsageError(error);
+    std::string target;
+    if (save) {
+        if (arguments.Values("--to").size() != 1)
+            return UsageError("save needs one --to DEST");
+        target = arguments.Values("--to").front();
+        if (!IsDirectory(target))
+            return Failure("no such folder: " + target);
+    }
 
     CScanFilter filter;
+    filter.m_bModernFormats = !arguments.Has("--classic-formats");
     for (const std::string& types : arguments.Values("--type")) {
         filter.m_dwCategories = ParseTypes(types);
         if (!filter.m_dwCategories)
@@ -134,13 +173,29 @@ int RunScanCommand(const CHostEnvironment& environment, const std::vector<std::s
     if (!folders.empty())
         apps.push_back(&folderApp);
 
-    CPrintSink sink(arguments.Has("--json"));
+    CPrintSink printSink(arguments.Has("--json"));
+    CSaveSink saveSink(target, arguments.Has("--overwrite"), stopFlag);
+    IFoundFileSink& sink = save ? static_cast<IFoundFileSink&>(saveSink) : printSink;
     for (CCacheApp* app : apps) {
         if (IsStopped(stopFlag))
             break;
         app->Scan(filter, sink, stopFlag);
     }
-    return IsStopped(stopFlag) ? 1 : 0;
+    return IsStopped(stopFlag) || saveSink.Failures() > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int RunScanCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
+                   const StopFlag* stopFlag)
+{
+    return ScanOrSave(environment, words, stopFlag, false);
+}
+
+int RunSaveCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
+                   const StopFlag* stopFlag)
+{
+    return ScanOrSave(environment, words, stopFlag, true);
 }
 
 }  // namespace vorlix

@@ -9,7 +9,10 @@
 #include <set>
 #include <utility>
 
+#include "core/block_file_scan.h"
 #include "core/cache_app.h"
+#include "core/containers/firefox_cache_entry.h"
+#include "core/identify_cache_file.h"
 
 namespace vorlix {
 
@@ -46,11 +49,14 @@ public:
             close(dirFd);
             return;
         }
+        // A block-file cache is read as a whole; its own files are then left alone.
+        BLOCK_FILE_FOLDER blockFiles = ScanBlockFileFolder(dirfd(dir), folder, m_filter, m_sink, m_stopFlag);
         while (!IsStopped(m_stopFlag)) {
             const dirent* entry = readdir(dir);
             if (!entry)
                 break;
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0 ||
+                blockFiles.Handled(entry->d_name))
                 continue;
             Visit(dirfd(dir), folder, entry->d_name, entry->d_type);
         }
@@ -80,7 +86,8 @@ private:
         }
         std::string path = JoinPath(folder, name);
         if (isDirectory) {
-            if (!m_nRecursive)
+            // Firefox is removing what lies in cache2/doomed and cache2/trash*.
+            if (!m_nRecursive || IsFirefoxRemovedFolder(path))
                 return;
             int sub = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
             if (sub >= 0)
@@ -141,7 +148,10 @@ std::unique_ptr<CFoundFile> CCacheApp::CreateFoundFile(const std::string& path, 
     record->m_strPath = path;
     record->m_nSize = size;
     record->m_timeModified = timeModified;
-    if (record->Identify(filter.m_dwCategories, stopFlag) != 0)
+    if (IdentifyCacheFile(*record, filter.m_dwCategories, stopFlag, filter.m_bModernFormats) != 0)
+        return nullptr;
+    // Inside a cache entry the size filter applies to the body.
+    if (record->m_nSize < filter.m_nMinSize)
         return nullptr;
     return record;
 }

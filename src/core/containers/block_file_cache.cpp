@@ -23,6 +23,7 @@ constexpr int64_t kBlockHeaderSize = 8192;
 constexpr int64_t kEntrySize = 256;
 constexpr int64_t kInlineKeyAt = 96;
 constexpr int64_t kMaxStreamRead = 1 << 20;
+constexpr int64_t kUnixEpochIn1601Seconds = 11644473600LL;
 
 // A cache address: bit 31 set when used; bits 28-30 the kind of file (0 an
 // f_ file numbered by bits 0-27; 1-4 blocks of 36, 256, 1024, 4096 bytes in
@@ -179,6 +180,9 @@ uint32_t ReadEntry(CCacheFiles& files, uint32_t addr, std::vector<CONTAINER_ENTR
     entry.url = UrlFromSimpleKey(key);
     entry.body.ranges.push_back({bodyAt.offset, bodySize});
     entry.storedTotal = bodySize;
+    // Creation time: microseconds since 1601.
+    int64_t created = static_cast<int64_t>(LoadLe64(record.data() + 24) / 1000000) - kUnixEpochIn1601Seconds;
+    entry.timeCreated = created > 0 ? created : 0;
     CACHE_ADDR headAt;
     if (headSize > 0 && headSize <= kMaxStreamRead && DecodeAddress(LoadLe32(record.data() + 56), headAt) &&
         files.Read(headAt, headSize, bytes))

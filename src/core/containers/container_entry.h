@@ -17,6 +17,7 @@ struct CONTAINER_ENTRY {
     std::string contentType;  // media type without parameters, lower case
     FILE_BODY body;
     int64_t storedTotal = 0;  // every stored body byte, also those past a gap
+    int64_t timeCreated = 0;  // seconds since 1970 when the cache kept it; 0 unknown
 };
 
 }  // namespace vorlix

@@ -19,7 +19,7 @@ constexpr int64_t kHeaderSizeV1 = 28;       // seven BE u32 fields
 constexpr int64_t kHeaderSizeV2 = 32;       // and the flags
 constexpr uint32_t kMaxVersion = 64;
 constexpr int64_t kMaxMetadataSize = 1 << 20;
-constexpr int64_t kTailRead = 16 * 1024;
+constexpr int64_t kTailRead = 4096;
 
 std::string_view BaseName(const std::string& path, size_t& slash)
 {

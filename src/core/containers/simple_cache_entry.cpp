@@ -21,7 +21,7 @@ constexpr uint32_t kMaxKeyLength = 64 * 1024;
 // Stream 0 is a few KiB of headers (and certificates); more is not a real entry.
 constexpr int64_t kMaxStream0Size = 1 << 20;
 // One read from the end usually brings both end records and stream 0.
-constexpr int64_t kTailRead = 16 * 1024;
+constexpr int64_t kTailRead = 4096;
 
 }  // namespace
 

@@ -1,0 +1,28 @@
+#include "cli/save_sink.h"
+
+#include <cstdio>
+
+#include "core/save_body.h"
+
+namespace vorlix {
+
+CSaveSink::CSaveSink(std::string folder, bool overwrite, const StopFlag* stopFlag)
+    : m_strFolder(std::move(folder)), m_bOverwrite(overwrite), m_stopFlag(stopFlag)
+{
+}
+
+int CSaveSink::Add(std::unique_ptr<CFoundFile> record)
+{
+    std::string saved;
+    int result = SaveIntoFolder(*record, m_strFolder, m_bOverwrite, saved, m_stopFlag);
+    if (result == SAVE_OK) {
+        std::fputs((saved + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    } else if (result != SAVE_STOPPED) {
+        ++m_nFailures;
+        std::fprintf(stderr, "vorlix: could not save %s to %s\n", record->m_strPath.c_str(), saved.c_str());
+    }
+    return 0;
+}
+
+}  // namespace vorlix
