@@ -38,11 +38,6 @@ int CProbeComponent::BuildAndRun(const PROBE_REQUEST& request, const StopFlag* s
     return Execute(BuildCommandLine(request), stopFlag);
 }
 
-int CProbeComponent::Run(const std::string& input, const std::string& output, const StopFlag* stopFlag)
-{
-    return BuildAndRun({input, output, {}}, stopFlag);
-}
-
 int CProbeComponent::Probe(const std::string& path, CMediaInfo& info, const StopFlag* stopFlag,
                            const std::string& extra)
 {

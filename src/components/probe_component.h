@@ -24,7 +24,6 @@ public:
     // also gives -1.
     virtual int Probe(const std::string& path, CMediaInfo& info, const StopFlag* stopFlag,
                       const std::string& extra = {});
-    virtual int Run(const std::string& input, const std::string& output, const StopFlag* stopFlag);
 };
 
 }  // namespace vorlix
