@@ -4,7 +4,6 @@
 // little-endian frame, and every frame is answered with an i64 result.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
