@@ -26,6 +26,7 @@ CFileView::CFileView(CFindFrame* frame, CFilterTreeNode* node) : CFindView(frame
 {
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSpacing(3);
 }
 
 void CFileView::AddFile(std::unique_ptr<CFoundFile> file)
