@@ -20,9 +20,9 @@ echo "tree: $(find "$tree" -type f | wc -l) files"
 "$build/bin/vorlix" scan --folder "$tree" >/dev/null
 start=$(date +%s.%N)
 cli=$("$build/bin/vorlix" scan --folder "$tree" | wc -l)
-cli_seconds=$(echo "$(date +%s.%N) - $start" | bc)
+cli_seconds=$(python3 -c "print(round($(date +%s.%N) - $start, 2))")
 echo "vorlix scan: records $cli, scan $cli_seconds s"
 out=$(QT_QPA_PLATFORM=offscreen "$build/bin/bench_ui_stall" "$tree")
 echo "window:      $out"
 window_seconds=$(sed -E 's/.*scan ([0-9.]+) s.*/\1/' <<<"$out")
-echo "window / vorlix scan = $(echo "scale=2; $window_seconds / $cli_seconds" | bc)"
+python3 -c "print('window / vorlix scan = %.2f' % ($window_seconds / $cli_seconds))"
