@@ -1,7 +1,10 @@
-#include "app/app_settings.h"
-
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
+
+#include "app/app_resources.h"
+#include "app/app_settings.h"
 
 #include "qt_environment.h"
 
@@ -128,6 +131,50 @@ TEST_F(AppSettingsTest, SaveWritesEveryValueAndFlagsAsZeroOrOne)
     EXPECT_EQ(loaded.m_bMaximized, 1);
     EXPECT_EQ(loaded.m_dwFilters, -1);
     EXPECT_EQ(loaded.m_strLastFolder, QStringLiteral("/home/user/Videos"));
+}
+
+}  // namespace
+}  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+TEST(AppResourcesTest, ComponentPathsFallBackToBareNames)
+{
+    const QString folder = test::TempFolder() + QStringLiteral("/program");
+    QDir().mkpath(folder + QStringLiteral("/Components"));
+    for (const char* tool : {"sondrix", "codrix"}) {
+        QFile file(folder + QStringLiteral("/Components/") + QLatin1String(tool));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        QString m_strFolder;
+        QString m_strProbe, m_strPlayer, m_strEncoder, m_strPresets;
+    } cases[] = {
+        {folder, folder + QStringLiteral("/Components/sondrix"), QStringLiteral("plavrix"),
+         folder + QStringLiteral("/Components/codrix"), folder + QStringLiteral("/Components/Presets")},
+        {test::TempFolder() + QStringLiteral("/nowhere"), QStringLiteral("sondrix"), QStringLiteral("plavrix"),
+         QStringLiteral("codrix"), QStringLiteral("/Presets")},
+    };
+    for (const auto& c : cases) {
+        CAppResources resources;
+        resources.SetProgramFolder(c.m_strFolder);
+        EXPECT_EQ(resources.m_strProbePath, c.m_strProbe);
+        EXPECT_EQ(resources.m_strPlayerPath, c.m_strPlayer);
+        EXPECT_EQ(resources.m_strEncoderPath, c.m_strEncoder);
+        EXPECT_EQ(resources.m_strPresetsFolder, c.m_strPresets);
+    }
+}
+
+TEST(AppResourcesTest, AppFolderSettingChoosesTheProgramFolder)
+{
+    QSettings store(test::TempFolder() + QStringLiteral("/appfolder.conf"), QSettings::IniFormat);
+    store.setValue(QStringLiteral("AppFolder"), QStringLiteral("/opt/vorlix"));
+    CAppResources resources;
+    ASSERT_TRUE(resources.Build(store));
+    EXPECT_EQ(resources.m_strProgramFolder, QStringLiteral("/opt/vorlix"));
+    EXPECT_TRUE(resources.m_fontBold.bold());
+    EXPECT_EQ(resources.m_stripBar.size(), QSize(12, 108));
 }
 
 }  // namespace
