@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/containers/byte_order.h"
+#include "core/containers/file_tail.h"
 #include "core/containers/http_headers.h"
 
 namespace vorlix {
@@ -80,22 +81,15 @@ int ReadFirefoxCacheEntry(int fd, int64_t fileSize, CONTAINER_ENTRY& entry)
 {
     if (fileSize < 4 + 4 + kHeaderSizeV1 + 1 + 4)
         return -1;
-    int64_t tailStart = std::max<int64_t>(0, fileSize - kTailRead);
-    std::vector<uint8_t> tail(static_cast<size_t>(fileSize - tailStart));
-    if (ReadAt(fd, tail.data(), tail.size(), tailStart) != tail.size())
+    CFileTail tail(fd, fileSize);
+    if (!tail.Reach(std::max<int64_t>(0, fileSize - kTailRead)))
         return -1;
-    int64_t bodySize = LoadBe32(tail.data() + tail.size() - 4);
+    int64_t bodySize = LoadBe32(tail.At(fileSize - 4));
     int64_t metaEnd = fileSize - 4;
-    if (bodySize > metaEnd || metaEnd - bodySize > kMaxMetadataSize)
+    if (bodySize > metaEnd || metaEnd - bodySize > kMaxMetadataSize || !tail.Reach(bodySize))
         return -1;
-    if (bodySize < tailStart) {
-        tail.resize(static_cast<size_t>(fileSize - bodySize));
-        if (ReadAt(fd, tail.data(), tail.size(), bodySize) != tail.size())
-            return -1;
-        tailStart = bodySize;
-    }
     // Metadata: hash, chunk hashes, header, key and NUL, name/value pairs.
-    const uint8_t* meta = tail.data() + (bodySize - tailStart);
+    const uint8_t* meta = tail.At(bodySize);
     int64_t metaSize = metaEnd - bodySize;
     int64_t header = 4 + 2 * ((bodySize + kChunkSize - 1) / kChunkSize);
     if (header + kHeaderSizeV1 > metaSize)

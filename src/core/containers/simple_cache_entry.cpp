@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/containers/byte_order.h"
+#include "core/containers/file_tail.h"
 #include "core/containers/http_headers.h"
 
 namespace vorlix {
@@ -62,25 +63,18 @@ int ReadSimpleCacheEntry(int fd, int64_t fileSize, const uint8_t* head, size_t c
 
     // The file is read backwards from its end: stream 0's end record, then
     // (optionally) the key's hash, stream 0, and stream 1's end record.
-    int64_t tailStart = std::max<int64_t>(bodyStart, fileSize - kTailRead);
-    std::vector<uint8_t> tail(static_cast<size_t>(fileSize - tailStart));
-    if (ReadAt(fd, tail.data(), tail.size(), tailStart) != tail.size())
+    CFileTail tail(fd, fileSize);
+    if (!tail.Reach(std::max<int64_t>(bodyStart, fileSize - kTailRead)))
         return -1;
-    const uint8_t* eof0 = tail.data() + tail.size() - kEofSize;
+    const uint8_t* eof0 = tail.At(fileSize - kEofSize);
     if (LoadLe64(eof0) != kFinalMagic)
         return -1;
     int64_t stream0Size = LoadLe32(eof0 + 16);
     int64_t shaSize = (LoadLe32(eof0 + 8) & kFlagHasKeySha256) ? kKeySha256Size : 0;
     int64_t eof1Offset = fileSize - kEofSize - shaSize - stream0Size - kEofSize;
-    if (stream0Size > kMaxStream0Size || eof1Offset < bodyStart)
+    if (stream0Size > kMaxStream0Size || eof1Offset < bodyStart || !tail.Reach(eof1Offset))
         return -1;
-    if (eof1Offset < tailStart) {
-        tail.resize(static_cast<size_t>(fileSize - eof1Offset));
-        if (ReadAt(fd, tail.data(), tail.size(), eof1Offset) != tail.size())
-            return -1;
-        tailStart = eof1Offset;
-    }
-    const uint8_t* eof1 = tail.data() + (eof1Offset - tailStart);
+    const uint8_t* eof1 = tail.At(eof1Offset);
     if (LoadLe64(eof1) != kFinalMagic)
         return -1;
 
