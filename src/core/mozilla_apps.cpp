@@ -68,6 +68,9 @@ int CFirefoxApp::LocateLinux(const CLinuxHost& host)
     const std::string& home = host.m_strHome;
     AddLinuxProfiles(m_cacheFolders, home + "/.mozilla/firefox/profiles.ini",
                      host.m_strCacheHome + "/mozilla/firefox");
+    // Newer Firefox releases keep new profiles under the XDG config folder.
+    AddLinuxProfiles(m_cacheFolders, host.m_strConfigHome + "/mozilla/firefox/profiles.ini",
+                     host.m_strCacheHome + "/mozilla/firefox");
     AddLinuxProfiles(m_cacheFolders, home + "/snap/firefox/common/.mozilla/firefox/profiles.ini",
                      home + "/snap/firefox/common/.cache/mozilla/firefox");
     AddLinuxProfiles(m_cacheFolders, home + "/.var/app/org.mozilla.firefox/.mozilla/firefox/profiles.ini",

@@ -88,9 +88,9 @@ TEST(CacheScan, SkipsEntriesFirefoxIsRemoving)
 }
 
 // Runs vorlix with words; gives its standard output and sets code.
-std::string Vorlix(const std::string& words, int& code)
+std::string Vorlix(const std::string& words, int& code, const std::string& environment = "")
 {
-    std::string command = std::string(VORLIX_BIN_DIR) + "/vorlix " + words + " 2>/dev/null";
+    std::string command = environment + std::string(VORLIX_BIN_DIR) + "/vorlix " + words + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -183,6 +183,28 @@ INSTANTIATE_TEST_SUITE_P(Browsers, CommandLineOnBrowserCache,
                          ::testing::Values(Cache{"Chromium", "chromium", "chromium-simple"},
                                            Cache{"Firefox", "firefox", "firefox-cache2"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The browsers' own places in a home, as this machine's Chromium and Firefox
+// ESR lay them out (Firefox keeps new profiles under the XDG config folder).
+TEST(CommandLineOnHome, ScanByApplicationNameFindsBothBrowsersCaches)
+{
+    test::TempFolder home;
+    fs::create_directories(home.Path(".config/mozilla/firefox"));
+    std::ofstream(home.Path(".config/mozilla/firefox/profiles.ini"))
+        << "[Profile0]\nName=real\nIsRelative=1\nPath=tt3oddcr.real\n";
+    fs::create_directories(home.Path(".cache/mozilla/firefox/tt3oddcr.real"));
+    fs::copy(kBrowsers + "/firefox/cache2", home.Path(".cache/mozilla/firefox/tt3oddcr.real/cache2"),
+             fs::copy_options::recursive);
+    fs::create_directories(home.Path(".cache/chromium/Default/Cache"));
+    fs::copy(kBrowsers + "/chromium", home.Path(".cache/chromium/Default/Cache/Cache_Data"));
+    for (const char* app : {"Firefox", "Chromium"}) {
+        int code;
+        std::string out = Vorlix("scan " + std::string(app) + " --json", code,
+                                 "env -i HOME='" + home.Path() + "' PATH=/nonexistent ");
+        EXPECT_EQ(code, 0) << app;
+        EXPECT_EQ(Lines(out).size(), std::size(kMedia)) << app << "\n" << out;
+    }
+}
 
 TEST(CommandLineSave, NeedsOneExistingTarget)
 {
