@@ -34,10 +34,24 @@ COMPONENT_PATHS ResolveComponentPaths(const std::string& programFolder)
             PathOrBareName(programFolder, "plavrix")};
 }
 
+namespace {
+
+COMPONENT_PATHS& Paths()
+{
+    static COMPONENT_PATHS paths = ResolveComponentPaths(ProgramFolder());
+    return paths;
+}
+
+}  // namespace
+
 const COMPONENT_PATHS& ComponentPaths()
 {
-    static const COMPONENT_PATHS paths = ResolveComponentPaths(ProgramFolder());
-    return paths;
+    return Paths();
+}
+
+void SetComponentFolder(const std::string& programFolder)
+{
+    Paths() = ResolveComponentPaths(programFolder);
 }
 
 }  // namespace vorlix

@@ -13,7 +13,10 @@ struct COMPONENT_PATHS {
 };
 
 COMPONENT_PATHS ResolveComponentPaths(const std::string& programFolder);
-// Resolved once from the running executable's folder.
+// The paths `Load` and `ExtractFrame` use: from the running executable's
+// folder, unless start-up names another program folder (the "AppFolder"
+// setting) before any tool runs.
 const COMPONENT_PATHS& ComponentPaths();
+void SetComponentFolder(const std::string& programFolder);
 
 }  // namespace vorlix

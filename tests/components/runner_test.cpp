@@ -6,6 +6,7 @@
 #include "components/component.h"
 #include "components/component_paths.h"
 #include "components/encode_component.h"
+#include "components/media_info_document.h"
 #include "components/probe_component.h"
 #include "platform/process_runner.h"
 #include "platform/temp_file.h"
@@ -162,6 +163,26 @@ std::string FakeProbe(const CScratchFolder& dir, const std::string& document, in
                      "#!/bin/sh\nwhile [ \"$1\" != -o ]; do shift; done\ncat \"" + doc + "\" > \"$2\"\nexit " +
                          std::to_string(exitCode) + "\n",
                      true);
+}
+
+TEST(Probe, LoadRunsTheProbeOfTheProgramFolder)
+{
+    CScratchFolder dir;
+    mkdir((dir.Path() + "/Components").c_str(), 0755);
+    std::string doc = dir.Write("doc.xml", "<MediaInfo><File Duration=\"3000000\"><Streams><Stream Type=\"2\"/>"
+                                           "</Streams></File></MediaInfo>");
+    dir.Write("Components/sondrix", "#!/bin/sh\nwhile [ \"$1\" != -o ]; do shift; done\ncat \"" + doc +
+                                        "\" > \"$2\"\n", true);
+    SetComponentFolder(dir.Path());
+    CMediaInfo info;
+    info.m_nBitRate = 5;
+    EXPECT_EQ(Load(info, "/cache/f_0001", nullptr), 0);
+    EXPECT_EQ(info.m_nDuration, 3000000);
+    EXPECT_EQ(info.m_nBitRate, 0);  // reset before probing
+    EXPECT_EQ(info.m_dwFlags, MEDIA_HAS_AUDIO);
+    SetComponentFolder("/nonexistent");
+    EXPECT_EQ(Load(info, "/cache/f_0001", nullptr), -1);
+    EXPECT_EQ(ComponentPaths().probe, "sondrix");
 }
 
 struct PROBE_CASE {
