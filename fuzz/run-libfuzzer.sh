@@ -20,11 +20,13 @@ if [[ ${1:-} == -t ]]; then
 fi
 
 build=${VORLIX_FUZZ_BUILD:-build-fuzz}
+# The usual macro for checks a fuzzer cannot pass (our PNG CRCs).
+fuzz_mode=-DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIX_BUILD_GUI=OFF -DVORLIX_LIBFUZZER=ON \
-  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
+  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined $fuzz_mode" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined $fuzz_mode" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 ninja -C "$build" -j2 vorlix_libfuzzer
 driver=$build/bin/vorlix_libfuzzer

@@ -122,6 +122,10 @@ bool DecodePng(ImageBytes data, CImage& image, int boxWidth, int boxHeight)
     png_set_chunk_malloc_max(png, MAX_CHUNK);
     // The chunk CRCs already guard the data; the deflate checksum only costs time.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Lets the fuzzer past the CRCs it cannot forge, into the pixel code.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
