@@ -1,5 +1,6 @@
 #include "fuzz_targets.h"
 
+#include "container_targets.h"
 #include "core/found_file.h"
 #include "image_targets.h"
 
@@ -24,6 +25,9 @@ const FUZZ_TARGET kTargets[] = {
     {"png", DecodePngBytes},
     {"webp", DecodeWebPBytes},
     {"image-detect", DetectImageBytes},
+    {"simple-cache", ParseSimpleCacheBytes},
+    {"simple-sparse", ParseSimpleSparseBytes},
+    {"firefox-cache2", ParseFirefoxCacheBytes},
 };
 
 }  // namespace
