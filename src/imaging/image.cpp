@@ -1,5 +1,6 @@
 #include "imaging/image.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,7 +85,14 @@ bool CImage::ReadAndDecode(const std::string& path, const FILE_BODY& body, Image
         SetError(ERROR_OPEN);
         return false;
     }
+    // Sized up front: growing a vector of megabytes chunk by chunk copies it
+    // over and over.
     std::vector<uint8_t> data;
+    struct stat st;
+    if (body.encoding == BodyEncoding::Identity && fstat(fd, &st) == 0) {
+        int64_t stored = body.IsWholeFile() ? st.st_size : std::min<int64_t>(body.StoredSize(), st.st_size);
+        data.reserve(static_cast<size_t>(std::clamp<int64_t>(stored, 0, MAX_FILE_BYTES)));
+    }
     bool read = ReadBodyFd(fd, body, MAX_FILE_BYTES, data);
     close(fd);
     if (!read) {

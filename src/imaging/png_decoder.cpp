@@ -65,12 +65,14 @@ void ReadShrunk(png_structp png, png_uint_32 width, png_uint_32 height, png_uint
     for (png_uint_32 y = 0; y < height; ++y) {
         png_read_row(png, row, nullptr);
         const uint8_t* p = row;
-        for (png_uint_32 x = 0; x < width; ++x, p += 4) {
-            uint32_t* s = sums + (x / k) * 4;
-            s[0] += p[0] * p[3];
-            s[1] += p[1] * p[3];
-            s[2] += p[2] * p[3];
-            s[3] += p[3];
+        uint32_t* s = sums;
+        for (png_uint_32 x = 0; x < width; s += 4) {
+            for (const png_uint_32 end = std::min(width, x + k); x < end; ++x, p += 4) {
+                s[0] += p[0] * p[3];
+                s[1] += p[1] * p[3];
+                s[2] += p[2] * p[3];
+                s[3] += p[3];
+            }
         }
         if ((y + 1) % k != 0 && y + 1 != height)
             continue;
