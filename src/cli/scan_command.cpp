@@ -1,6 +1,7 @@
 // vorlix scan: the media files of applications' caches or of folders, printed
 // as they are found.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <set>
 
@@ -113,6 +114,22 @@ private:
     bool m_bJson;
 };
 
+// True when path is folder or lies below it (links resolved).
+bool IsInside(const std::string& path, const std::string& folder)
+{
+    char* realPath = realpath(path.c_str(), nullptr);
+    char* realFolder = realpath(folder.c_str(), nullptr);
+    bool inside = false;
+    if (realPath && realFolder) {
+        std::string p = realPath, f = realFolder;
+        inside = p == f || (p.size() > f.size() && p.compare(0, f.size(), f) == 0 &&
+                            (f.back() == '/' || p[f.size()] == '/'));
+    }
+    std::free(realPath);
+    std::free(realFolder);
+    return inside;
+}
+
 // scan, or save with --to DEST: the same walk and filters, another sink.
 int ScanOrSave(const CHostEnvironment& environment, const std::vector<std::string>& words,
                const StopFlag* stopFlag, bool save)
@@ -172,6 +189,12 @@ int ScanOrSave(const CHostEnvironment& environment, const std::vector<std::strin
     CFolderApp folderApp(folders);
     if (!folders.empty())
         apps.push_back(&folderApp);
+    // Writing into a folder being walked would change a cache, and the walk
+    // could meet the copies and save them again without end.
+    for (CCacheApp* app : apps)
+        for (const std::string& folder : app->m_cacheFolders)
+            if (save && IsInside(target, folder))
+                return Failure("the target lies inside a scanned folder: " + folder);
 
     CPrintSink printSink(arguments.Has("--json"));
     CSaveSink saveSink(target, arguments.Has("--overwrite"), stopFlag);

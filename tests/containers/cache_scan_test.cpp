@@ -213,6 +213,14 @@ TEST(CommandLineSave, NeedsOneExistingTarget)
     EXPECT_EQ(code, 2);
     Vorlix("save --folder '" + kBrowsers + "/chromium' --to /nonexistent/folder", code);
     EXPECT_EQ(code, 1);
+    // Never into the cache being read (the walk would meet the copies too).
+    test::TempFolder cache;
+    fs::copy(kBrowsers + "/chromium", cache.Path());
+    fs::create_directories(cache.Path("saved"));
+    for (const std::string& target : {cache.Path(), cache.Path("saved")}) {
+        EXPECT_EQ(Vorlix("save --folder '" + cache.Path() + "' --to '" + target + "'", code), "") << target;
+        EXPECT_EQ(code, 1) << target;
+    }
 }
 
 }  // namespace
