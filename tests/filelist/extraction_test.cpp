@@ -1,0 +1,317 @@
+// Details and thumbnails of found files, with the real probe and encoder over
+// small media, and the extraction threads' walk over a list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "components/component_paths.h"
+#include "core/extract_workers.h"
+#include "core/file_extraction.h"
+#include "core/frame_deviation.h"
+#include "platform/temp_file.h"
+#include "ui/browser/component_media_tools.h"
+
+namespace vorlix {
+namespace {
+
+const std::string kFixtures = VORLIX_FIXTURES;
+
+// The real tools, with the frame times asked for written down.
+class CRecordingTools : public CComponentMediaTools {
+public:
+    int ExtractFrame(const std::string& path, const std::string& extra, const std::string& output, int32_t timeMs,
+                     const StopFlag* stopFlag) override
+    {
+        m_times.push_back(timeMs);
+        return CComponentMediaTools::ExtractFrame(path, extra, output, timeMs, stopFlag);
+    }
+    std::vector<int32_t> m_times;
+};
+
+class ExtractionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { SetComponentFolder(VORLIX_BIN_DIR); }
+};
+
+std::unique_ptr<CFoundFile> Record(const std::string& path, int32_t category)
+{
+    auto file = std::make_unique<CFoundFile>();
+    file->m_strPath = path;
+    file->m_nCategory = category;
+    return file;
+}
+
+CImage Pixels(const std::vector<PIXEL_RGBA>& pixels, int width)
+{
+    CImage image;
+    if (pixels.empty())
+        return image;
+    image.Allocate(width, static_cast<int>(pixels.size()) / width);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        uint8_t* p = image.Bits() + i * 4;
+        p[0] = pixels[i].r, p[1] = pixels[i].g, p[2] = pixels[i].b, p[3] = pixels[i].a;
+    }
+    return image;
+}
+
+TEST(FrameDeviationTest, RunningMeanOverPackedColours)
+{
+    const PIXEL_RGBA black{0, 0, 0, 255}, red{255, 0, 0, 255}, blue{0, 0, 255, 0};
+    struct Case {
+        const char* name;
+        std::vector<PIXEL_RGBA> pixels;
+        double expected;
+    } cases[] = {
+        {"no image", {}, -1},
+        {"one colour", {red, red, red, red}, 0},
+        // The second pixel is measured against the mean of both: 127.5 off,
+        // sqrt(127.5^2 / 2), not the 127.5 a final mean gives.
+        {"black then red", {black, red}, 90.156114},
+        // Blue is the high part of the packed value; alpha is ignored.
+        {"black then blue", {black, blue}, 255 * 65536 / 2 / 1.41421356},
+    };
+    for (const Case& c : cases) {
+        CImage image = Pixels(c.pixels, 2);
+        EXPECT_NEAR(FrameDeviation(image), c.expected, std::abs(c.expected) * 1e-5 + 1e-9) << c.name;
+    }
+    EXPECT_LT(FrameDeviation(Pixels({black, red}, 2)), BLANK_FRAME_LIMIT);
+    EXPECT_GE(FrameDeviation(Pixels({black, blue}, 2)), BLANK_FRAME_LIMIT);
+}
+
+TEST(ToolRangeArgumentTest, RangesOfContainerBodies)
+{
+    CFoundFile file;
+    std::string extra = "stale";
+    EXPECT_TRUE(ToolRangeArgument(file, extra));
+    EXPECT_EQ(extra, "");
+    file.m_body.ranges = {{12, 34}, {100, 5}};
+    EXPECT_TRUE(ToolRangeArgument(file, extra));
+    EXPECT_EQ(extra, "-range 12:34,100:5");
+    file.m_body.encoding = BodyEncoding::Gzip;  // the tools read bytes as stored
+    EXPECT_FALSE(ToolRangeArgument(file, extra));
+}
+
+TEST_F(ExtractionTest, ImagesKeepOnlyTheScaledPicture)
+{
+    struct Case {
+        const char* file;
+        int width, height;        // of the picture
+        int thumbW, thumbH;       // what is kept
+    } cases[] = {
+        {"small.png", 100, 80, 100, 80},
+        {"big.jpg", 800, 600, 160, 120},
+        {"wide.jpg", 800, 200, 160, 40},  // no black padding is stored
+    };
+    CComponentMediaTools tools;
+    for (const Case& c : cases) {
+        auto file = Record(kFixtures + "/filelist/" + c.file, CATEGORY_IMAGE);
+        ASSERT_EQ(GetInfo(*file, tools, EXTRACT_SETTINGS{}, nullptr), 0) << c.file;
+        EXPECT_EQ(file->m_nWidth, c.width) << c.file;
+        EXPECT_EQ(file->m_nHeight, c.height) << c.file;
+        EXPECT_EQ(file->m_thumbnail.Width(), c.thumbW) << c.file;
+        EXPECT_EQ(file->m_thumbnail.Height(), c.thumbH) << c.file;
+        EXPECT_EQ(file->m_strTitle, c.file);
+        EXPECT_EQ(file->m_wState, STATE_INFO_DONE | STATE_THUMB_DONE) << c.file;
+        EXPECT_EQ(ReadImage(*file, EXTRACT_SETTINGS{}), 0) << "done stays done";
+    }
+}
+
+TEST_F(ExtractionTest, FailedReadsStayBusyAndAreNotRetried)
+{
+    CTempFile junk;
+    std::ofstream(junk.Path()) << "not a picture, not a video";
+    CComponentMediaTools tools;
+    for (int32_t category : {CATEGORY_IMAGE, CATEGORY_VIDEO, CATEGORY_AUDIO}) {
+        auto file = Record(junk.Path(), category);
+        EXPECT_EQ(GetInfo(*file, tools, EXTRACT_SETTINGS{}, nullptr), -1) << category;
+        EXPECT_EQ(file->m_wState, STATE_INFO_BUSY) << category;
+        EXPECT_TRUE(file->m_thumbnail.Width() == 0) << category;
+        int second = category == CATEGORY_IMAGE ? ReadImage(*file, EXTRACT_SETTINGS{})
+                                                : ReadMediaInfo(*file, tools, nullptr);
+        EXPECT_EQ(second, 1) << category;
+    }
+    auto flash = Record(junk.Path(), CATEGORY_FLASH);
+    EXPECT_EQ(GetInfo(*flash, tools, EXTRACT_SETTINGS{}, nullptr), -1);
+    EXPECT_EQ(flash->m_wState, 0);
+}
+
+TEST_F(ExtractionTest, VideoThumbnailsSkipBlankFrames)
+{
+    struct Case {
+        const char* path;
+        std::vector<int32_t> times;
+        bool thumbnail;
+    } cases[] = {
+        {"/media/clip.mp4", {100}, true},
+        {"/filelist/black_start.flv", {100, 2100}, true},
+        // 3 s of black: the last request lies past the end.
+        {"/filelist/all_black.flv", {100, 2100, 4100}, false},
+    };
+    for (const Case& c : cases) {
+        CRecordingTools tools;
+        auto file = Record(kFixtures + c.path, CATEGORY_VIDEO);
+        EXPECT_EQ(GetInfo(*file, tools, EXTRACT_SETTINGS{}, nullptr), c.thumbnail ? 0 : -1) << c.path;
+        EXPECT_EQ(tools.m_times, c.times) << c.path;
+        EXPECT_EQ(file->m_thumbnail.IsValid(), c.thumbnail) << c.path;
+        EXPECT_EQ(file->m_wState, STATE_INFO_DONE | STATE_THUMB_DONE) << c.path;
+        EXPECT_EQ(file->m_nCategory, CATEGORY_VIDEO);
+        EXPECT_GT(file->m_nWidth, 0);
+        EXPECT_LE(file->m_thumbnail.Width(), 160);
+    }
+}
+
+TEST_F(ExtractionTest, ProbeSetsTitleSizeAndCategory)
+{
+    struct Case {
+        const char* path;
+        int32_t sniffed, category;
+        int width, height;
+        const char* title;
+        int result;
+    } cases[] = {
+        {"/media/clip.mp4", CATEGORY_VIDEO, CATEGORY_VIDEO, 128, 72, "Test Tone", 0},
+        {"/media/tone.mp3", CATEGORY_AUDIO, CATEGORY_AUDIO, 0, 0, "Test Tone", 0},
+        {"/media/clip.webm", CATEGORY_VIDEO, CATEGORY_VIDEO, 128, 72, "clip.webm", 0},
+        // Sound only in a video container: audio, no thumbnail, GetInfo fails.
+        {"/filelist/audio_only.flv", CATEGORY_VIDEO, CATEGORY_AUDIO, 0, 0, "audio_only.flv", -1},
+    };
+    for (const Case& c : cases) {
+        CRecordingTools tools;
+        auto file = Record(kFixtures + c.path, c.sniffed);
+        EXPECT_EQ(GetInfo(*file, tools, EXTRACT_SETTINGS{}, nullptr), c.result) << c.path;
+        EXPECT_EQ(file->m_nCategory, c.category) << c.path;
+        EXPECT_EQ(file->m_nWidth, c.width) << c.path;
+        EXPECT_EQ(file->m_nHeight, c.height) << c.path;
+        EXPECT_EQ(file->m_strTitle, c.title) << c.path;
+        EXPECT_TRUE(file->m_wState & STATE_INFO_DONE) << c.path;
+        EXPECT_GT(file->m_mediaInfo.m_nDuration, 0) << c.path;
+        if (c.category == CATEGORY_AUDIO) {
+            EXPECT_TRUE(tools.m_times.empty()) << c.path;
+        }
+    }
+}
+
+TEST_F(ExtractionTest, BodyInsideAContainerReachesTheTools)
+{
+    std::ifstream in(kFixtures + "/filelist/black_start.flv", std::ios::binary);
+    std::string media((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(media.empty());
+    CTempFile container;
+    const std::string head(333, 'H'), tail(77, 'T');
+    std::ofstream(container.Path(), std::ios::binary) << head << media.substr(0, 1000) << "gap"
+                                                       << media.substr(1000) << tail;
+    CRecordingTools tools;
+    auto file = Record(container.Path(), CATEGORY_VIDEO);
+    file->m_container = ContainerKind::FirefoxCache2;
+    file->m_body.ranges = {{333, 1000}, {1336, static_cast<int64_t>(media.size()) - 1000}};
+    EXPECT_EQ(GetInfo(*file, tools, EXTRACT_SETTINGS{}, nullptr), 0);
+    EXPECT_EQ(file->m_nWidth, 64);
+    EXPECT_EQ(tools.m_times, (std::vector<int32_t>{100, 2100}));
+    EXPECT_TRUE(file->m_thumbnail.IsValid());
+}
+
+// A list of records behind the extraction threads, and tools that record
+// which record they were asked about.
+class CTestHost : public IExtractHost, public IMediaTools {
+public:
+    explicit CTestHost(int count, int32_t category)
+    {
+        for (int i = 0; i < count; ++i)
+            m_records.push_back(Record("/item/" + std::to_string(i), category));
+    }
+    int ExtractItemCount() override { return static_cast<int>(m_records.size()); }
+    bool IsScanRunning() override { return m_bScanRunning; }
+    const CFoundFile* BeginExtractItem(int index, CFoundFile& work) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        work.m_strPath = m_records[index]->m_strPath;
+        work.m_nCategory = m_records[index]->m_nCategory;
+        m_visits.push_back(index);
+        return m_records[index].get();
+    }
+    void EndExtractItem(const CFoundFile*, CFoundFile&, int) override {}
+    void OnExtractThreadEnd(int slot) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ended.insert(slot);
+    }
+    int Probe(const std::string&, const std::string&, CMediaInfo&, const StopFlag* stopFlag) override
+    {
+        // Like a tool that hangs until a stop ends it.
+        while (m_bHang && !IsStopped(stopFlag))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return -1;
+    }
+    int ExtractFrame(const std::string&, const std::string&, const std::string&, int32_t, const StopFlag*) override
+    {
+        return -1;
+    }
+
+    std::vector<std::unique_ptr<CFoundFile>> m_records;
+    std::atomic<bool> m_bScanRunning{false};
+    std::atomic<bool> m_bHang{false};
+    std::mutex m_mutex;
+    std::vector<int> m_visits;
+    std::set<int> m_ended;
+};
+
+TEST(ExtractWorkersTest, ThreadCountsPerCategory)
+{
+    const int expected[] = {0, 1, 2, 1, 0};
+    for (int32_t category = CATEGORY_NONE; category <= CATEGORY_FLASH; ++category)
+        EXPECT_EQ(ExtractThreadCount(category), expected[category]) << category;
+}
+
+TEST(ExtractWorkersTest, TwoThreadsShareAnOddListAndBothEnd)
+{
+    CTestHost host(7, CATEGORY_VIDEO);
+    CExtractWorkers workers(host, host);
+    ASSERT_EQ(workers.StartExtraction(CATEGORY_VIDEO), 0);
+    EXPECT_TRUE(workers.HasThread(0));
+    EXPECT_TRUE(workers.HasThread(1));
+    EXPECT_EQ(workers.OnExtractDone(0), 0);
+    EXPECT_EQ(workers.OnExtractDone(1), 0);
+    EXPECT_EQ(workers.OnExtractDone(2), -1);
+    EXPECT_FALSE(workers.IsBusy());
+    std::vector<int> visits = host.m_visits;
+    std::sort(visits.begin(), visits.end());
+    EXPECT_EQ(visits, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(host.m_ended, (std::set<int>{0, 1}));
+}
+
+TEST(ExtractWorkersTest, FlashListsRunNoThread)
+{
+    CTestHost host(3, CATEGORY_FLASH);
+    CExtractWorkers workers(host, host);
+    EXPECT_EQ(workers.StartExtraction(CATEGORY_FLASH), 0);
+    EXPECT_FALSE(workers.IsBusy());
+    EXPECT_TRUE(host.m_visits.empty());
+}
+
+TEST(ExtractWorkersTest, WaitsForItemsWhileTheScanRunsAndStopsOnRequest)
+{
+    CTestHost host(1, CATEGORY_AUDIO);
+    host.m_bScanRunning = true;
+    host.m_bHang = true;
+    CExtractWorkers workers(host, host);
+    ASSERT_EQ(workers.StartExtraction(CATEGORY_AUDIO), 0);
+    while (true) {
+        std::lock_guard<std::mutex> lock(host.m_mutex);
+        if (!host.m_visits.empty())
+            break;
+        std::this_thread::yield();
+    }
+    workers.RequestStop(STOP_REQUESTED);  // ends the hanging tool, then the loop
+    EXPECT_EQ(workers.OnExtractDone(0), 0);
+    EXPECT_EQ(host.m_ended, (std::set<int>{0}));
+    EXPECT_EQ(host.m_records[0]->m_wState, 0) << "the host's record is only changed in EndExtractItem";
+}
+
+}  // namespace
+}  // namespace vorlix
