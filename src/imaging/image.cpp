@@ -52,6 +52,8 @@ bool CImage::Allocate(int width, int height)
     }
     m_nWidth = width;
     m_nHeight = height;
+    m_nSourceWidth = 0;
+    m_nSourceHeight = 0;
     m_pixels.assign(static_cast<size_t>(width) * height * 4, 0);
     return true;
 }
@@ -166,6 +168,8 @@ void CImage::Copy(const CImage& source)
 {
     m_nWidth = source.m_nWidth;
     m_nHeight = source.m_nHeight;
+    m_nSourceWidth = source.m_nSourceWidth;
+    m_nSourceHeight = source.m_nSourceHeight;
     m_pixels = source.m_pixels;
     m_strError = source.m_strError;
 }
@@ -174,6 +178,8 @@ void CImage::Destroy()
 {
     m_nWidth = 0;
     m_nHeight = 0;
+    m_nSourceWidth = 0;
+    m_nSourceHeight = 0;
     m_pixels.clear();
     m_pixels.shrink_to_fit();
 }

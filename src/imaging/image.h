@@ -41,6 +41,10 @@ public:
     bool IsValid() const { return m_nWidth > 0 && m_nHeight > 0; }
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
+    // The picture's size as the file stores it: after LoadForBox it can be
+    // larger than Width() x Height() (what the "Resolution" column wants).
+    int SourceWidth() const { return m_nSourceWidth ? m_nSourceWidth : m_nWidth; }
+    int SourceHeight() const { return m_nSourceHeight ? m_nSourceHeight : m_nHeight; }
     PIXEL_RGBA PixelColor(int x, int y) const;
 
     // Scaled down to fit width x height keeping the aspect ratio (never enlarged),
@@ -64,6 +68,12 @@ public:
     // Used by the decoders: allocates a width x height bitmap (fails on absurd sizes).
     bool Allocate(int width, int height);
     void SetError(std::string text) { m_strError = std::move(text); }
+    // Used by decoders that decode at a reduced size.
+    void SetSourceSize(int width, int height)
+    {
+        m_nSourceWidth = width;
+        m_nSourceHeight = height;
+    }
     // Whether a bitmap of that size may be allocated: decoders ask before
     // they start, so a forged header costs nothing.
     static bool IsSizeAllowed(int64_t width, int64_t height);
@@ -75,6 +85,8 @@ private:
 
     int m_nWidth = 0;
     int m_nHeight = 0;
+    int m_nSourceWidth = 0;  // 0: the same as m_nWidth
+    int m_nSourceHeight = 0;
     std::vector<uint8_t> m_pixels;
     std::string m_strError;
 };

@@ -132,6 +132,7 @@ bool DecodeJpeg(ImageBytes data, CImage& image, int boxWidth, int boxHeight)
         if (cmyk)
             CmykRowToRgba(cmykRow, dst, cinfo.output_width, cinfo.saw_Adobe_marker);
     }
+    image.SetSourceSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
     // Whatever follows the last row (trailing markers, garbage) does not matter.
     jpeg_destroy_decompress(&cinfo);
     return true;

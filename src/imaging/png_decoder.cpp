@@ -158,6 +158,7 @@ bool DecodePng(ImageBytes data, CImage& image, int boxWidth, int boxHeight)
             rows[y] = image.Bits() + static_cast<size_t>(y) * image.BytesPerLine();
         png_read_image(png, rows);
     }
+    image.SetSourceSize(static_cast<int>(width), static_cast<int>(height));
     // Chunks after the pixels (text, a bad CRC at the end) do not matter.
     png_free(png, rows);
     png_free(png, row);

@@ -178,6 +178,8 @@ TEST(LoadForBox, BigJpegDecodesAtTheSmallestScaleThatCoversTheBox)
         ASSERT_TRUE(image.LoadForBox(Fixture("big.jpg"), FILE_BODY{}, c.boxW, c.boxH));
         EXPECT_EQ(image.Width(), c.width);
         EXPECT_EQ(image.Height(), c.height);
+        EXPECT_EQ(image.SourceWidth(), 1600);
+        EXPECT_EQ(image.SourceHeight(), 1200);
         PIXEL_RGBA mid = image.PixelColor(c.width / 2, c.height / 2);
         EXPECT_NEAR(mid.r, 0x30, 8);
         EXPECT_NEAR(mid.g, 0x80, 8);
@@ -209,6 +211,8 @@ TEST(LoadForBox, BigPngShrinksByAWholeFactorWhileDecoding)
         ASSERT_TRUE(image.LoadForBox(Fixture("big_alpha.png"), FILE_BODY{}, c.boxW, c.boxH));
         ASSERT_EQ(image.Width(), c.width);
         ASSERT_EQ(image.Height(), c.height);
+        EXPECT_EQ(image.SourceWidth(), 1601);
+        EXPECT_EQ(image.SourceHeight(), 1201);
         EXPECT_TRUE(Same(image.PixelColor(c.width / 4, c.height / 4), red));
         EXPECT_TRUE(Same(image.PixelColor(c.width * 3 / 4, c.height / 4), green));
         EXPECT_EQ(image.PixelColor(c.width / 4, c.height * 3 / 4).a, 0);
@@ -241,6 +245,14 @@ TEST(LoadForBox, InterlacedPngAndOtherFormatsDecodeWhole)
         ASSERT_TRUE(image.LoadForBox(Fixture(c.file), FILE_BODY{}, 8, 6)) << c.file;
         EXPECT_EQ(image.Width(), c.width) << c.file;
         EXPECT_EQ(image.Height(), c.height) << c.file;
+        EXPECT_EQ(image.SourceWidth(), 30) << c.file;
+        EXPECT_EQ(image.SourceHeight(), 22) << c.file;
+        // A later full load, or a new bitmap, forgets the reduction.
+        ASSERT_TRUE(image.Load(Fixture(c.file)));
+        EXPECT_EQ(image.SourceWidth(), image.Width());
+        ASSERT_TRUE(image.LoadForBox(Fixture(c.file), FILE_BODY{}, 8, 6));
+        ASSERT_TRUE(image.Allocate(3, 3));
+        EXPECT_EQ(image.SourceWidth(), 3);
     }
 }
 
