@@ -29,6 +29,24 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
+// The process's umask, read without changing it (umask() would race other
+// threads); 022 when /proc does not tell.
+mode_t CurrentUmask()
+{
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned value = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value & 0777);
+                break;
+            }
+        std::fclose(status);
+    }
+    return mask;
+}
+
 std::string FolderOf(const std::string& path)
 {
     size_t slash = path.find_last_of('/');
@@ -61,7 +79,10 @@ int WriteTemporary(const CFoundFile& file, const std::string& folder, const Stop
         },
         &complete);
     close(source);
-    bool ok = decoded && written && complete && fsync(out) == 0;
+    // Private while incomplete; a finished copy is the user's file and gets
+    // the mode any new file of theirs would get.
+    bool ok = decoded && written && complete && fsync(out) == 0 &&
+              fchmod(out, 0666 & ~CurrentUmask()) == 0;
     if (close(out) != 0)
         ok = false;
     if (!ok) {

@@ -160,9 +160,13 @@ TEST_F(SaveTest, IntoFolderNumbersTakenNames)
     ASSERT_EQ(SaveIntoFolder(m_file, m_target.Path(), true, path), SAVE_OK);
     EXPECT_EQ(path, m_target.Path("clip.mp4"));
     EXPECT_TRUE(Leftovers(m_target, {"clip.mp4", "clip (2).mp4", "clip (3).mp4"}).empty());
+    // A finished copy gets the user's usual mode, not the private one of the
+    // temporary file it was written to.
+    mode_t mask = umask(027);
+    umask(mask);
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
 }
 
 TEST(SaveName, TitleDotFormatFromUrlOrFileName)
