@@ -1,8 +1,9 @@
 #include "app/app_resources.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QSettings>
+
+#include "components/component_paths.h"
 
 namespace vorlix {
 
@@ -12,13 +13,6 @@ QCursor LoadCursor(const char* name, int hotX, int hotY)
 {
     QPixmap pixmap(QString::fromLatin1(name));
     return pixmap.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(pixmap, hotX, hotY);
-}
-
-// "<folder>/Components/<tool>" when it exists, else the bare name.
-QString ComponentPath(const QString& folder, const char* tool)
-{
-    const QString path = folder + QStringLiteral("/Components/") + QLatin1String(tool);
-    return QFileInfo(path).isFile() ? path : QLatin1String(tool);
 }
 
 }  // namespace
@@ -51,9 +45,12 @@ bool CAppResources::Build(QSettings& store)
 void CAppResources::SetProgramFolder(const QString& folder)
 {
     m_strProgramFolder = folder;
-    m_strProbePath = ComponentPath(folder, "sondrix");
-    m_strPlayerPath = ComponentPath(folder, "plavrix");
-    m_strEncoderPath = ComponentPath(folder, "codrix");
+    // The Qt-free extraction and player code reads the same paths.
+    SetComponentFolder(folder.toStdString());
+    const COMPONENT_PATHS& paths = ComponentPaths();
+    m_strProbePath = QString::fromStdString(paths.probe);
+    m_strPlayerPath = QString::fromStdString(paths.player);
+    m_strEncoderPath = QString::fromStdString(paths.encoder);
     // The encoder's folder; with a bare encoder name that is empty.
     const int slash = m_strEncoderPath.lastIndexOf(QLatin1Char('/'));
     m_strPresetsFolder = (slash < 0 ? QString() : m_strEncoderPath.left(slash)) + QStringLiteral("/Presets");
