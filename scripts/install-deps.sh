@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Vorlix need.
-# Safe to run again: only missing packages are fetched.
 set -euo pipefail
 
 PACKAGES=(
@@ -15,15 +14,4 @@ PACKAGES=(
   xvfb xauth imagemagick ffmpeg file
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-
-if ((${#missing[@]})); then
-  SUDO=""
-  [[ $(id -u) -eq 0 ]] || SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$(dirname "$0")/install-packages.sh" "${PACKAGES[@]}"
