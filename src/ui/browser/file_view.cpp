@@ -1,32 +1,139 @@
 #include "ui/browser/file_view.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStandardItemModel>
+
+#include "app/app_resources.h"
+#include "app/app_settings.h"
 #include "core/found_file.h"
+#include "ui/browser/file_columns.h"
+#include "ui/browser/file_grid_delegate.h"
+#include "ui/browser/file_report_delegate.h"
 #include "ui/browser/filter_panel.h"
 #include "ui/browser/filter_tree_node.h"
 #include "ui/browser/find_frame.h"
+#include "ui/browser/find_status_bar.h"
 #include "ui/browser/scan_view.h"
+#include "ui/controls/list_header.h"
 #include "ui/framework/command_ids.h"
+#include "ui/framework/messages.h"
 
 namespace vorlix {
 
 namespace {
 
+constexpr int HEADER_HEIGHT = 24;
+
 class CFileItem : public QListWidgetItem {
 public:
-    explicit CFileItem(std::unique_ptr<CFoundFile> file)
-        : QListWidgetItem(QString::fromStdString(file->m_strPath)), m_pFile(std::move(file))
+    explicit CFileItem(std::unique_ptr<CFoundFile> file) : m_pFile(std::move(file)) {}
+
+    bool operator<(const QListWidgetItem& other) const override
     {
+        const auto* view = static_cast<const CFileView*>(listWidget());
+        const int order = CompareFiles(*m_pFile, *static_cast<const CFileItem&>(other).m_pFile, view->SortColumn());
+        return order * view->SortDirection() < 0;
     }
+
     std::unique_ptr<CFoundFile> m_pFile;
 };
 
+// The header's 12 x 6 sort arrow: up for ascending, down for descending.
+QPixmap SortArrow(bool ascending)
+{
+    QPixmap arrow(12, 6);
+    arrow.fill(Qt::transparent);
+    QPainter painter(&arrow);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(128, 128, 128));
+    const QPointF up[] = {{2, 6}, {10, 6}, {6, 1}};
+    const QPointF down[] = {{2, 0}, {10, 0}, {6, 5}};
+    painter.drawPolygon(ascending ? up : down, 3);
+    return arrow;
+}
+
 }  // namespace
 
-CFileView::CFileView(CFindFrame* frame, CFilterTreeNode* node) : CFindView(frame, node)
+CFileView::CFileView(CFindFrame* frame, CFilterTreeNode* node)
+    : CFindView(frame, node),
+      m_pWorkers(std::make_unique<CExtractWorkers>(*this, m_tools)),
+      m_pHeader(new CListHeader(this)),
+      m_pHeaderModel(new QStandardItemModel(0, COLUMN_COUNT, this)),
+      m_pGridDelegate(new CFileGridDelegate(this)),
+      m_pReportDelegate(new CFileReportDelegate(this))
 {
-    setUniformItemSizes(true);
+    setFont(AppResources().m_fontRegular);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSpacing(3);
+    setUniformItemSizes(true);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setSpacing(0);
+    setMouseTracking(true);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::CopyAction);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_confirmPermanentDelete = [this](int count) { return ConfirmPermanentDelete(this, count); };
+    m_askReplace = [this](int count) { return AskReplace(this, count); };
+
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        const FILE_COLUMN& info = FileColumn(column);
+        m_pHeaderModel->setHeaderData(column, Qt::Horizontal, QString::fromLatin1(info.m_pszHeading));
+        m_pHeaderModel->setHeaderData(column, Qt::Horizontal, static_cast<int>(info.m_alignment),
+                                      Qt::TextAlignmentRole);
+    }
+    m_pHeader->setModel(m_pHeaderModel);
+    m_pHeader->SetHeight(HEADER_HEIGHT);
+    m_pHeader->SetStrip(AppResources().m_stripList);
+    m_pHeader->setFont(AppResources().m_fontRegular);
+    m_pHeader->setSectionsClickable(true);
+    m_pHeader->setSectionsMovable(true);
+    m_pHeader->setMinimumSectionSize(20);
+    m_pHeader->setStretchLastSection(false);
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        m_pHeader->resizeSection(column, FileColumn(column).m_nWidth);
+        m_pHeader->setSectionHidden(column, !IsColumnVisible(column));
+    }
+    connect(m_pHeader, &QHeaderView::sectionClicked, this, &CFileView::SortByColumn);
+    connect(m_pHeader, &QHeaderView::sectionResized, this, [this]() {
+        scheduleDelayedItemsLayout();
+        viewport()->update();
+    });
+    connect(m_pHeader, &QHeaderView::sectionMoved, this, [this]() { viewport()->update(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_pHeader, [this](int value) {
+        if (m_nViewStyle == 1)
+            m_pHeader->setOffset(value);
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* entry) {
+        Play(ID_OPEN, row(entry));
+    });
+    ApplyThumbnailSizes();
+    ApplyViewStyle(AppSettings().m_nViewStyle);
+}
+
+CFileView::~CFileView()
+{
+    StopExtraction(STOP_CLOSING);
+    if (!m_strDragFolder.empty())
+        QDir(QString::fromStdString(m_strDragFolder)).removeRecursively();
+}
+
+int CFileView::Category() const
+{
+    return m_pNode ? m_pNode->m_nCategory : CATEGORY_NONE;
+}
+
+CScanView* CFileView::ScanView() const
+{
+    CFilterTreeNode* app = m_pNode ? m_pNode->m_pParent : nullptr;
+    return app ? static_cast<CScanView*>(app->m_pView) : nullptr;
 }
 
 void CFileView::AddFile(std::unique_ptr<CFoundFile> file)
@@ -42,50 +149,376 @@ const CFoundFile* CFileView::File(int index) const
 
 void CFileView::RemoveAllItems()
 {
+    StopExtraction(STOP_REQUESTED);
     clear();
+    m_nHotItem = -1;
 }
 
-CScanView* CFileView::ScanView() const
+void CFileView::RefreshNode()
 {
-    CFilterTreeNode* app = m_pNode ? m_pNode->m_pParent : nullptr;
-    return app ? static_cast<CScanView*>(app->m_pView) : nullptr;
-}
-
-bool CFileView::OnCommand(int id)
-{
-    switch (id) {
-    case ID_RESCAN:
-        if (CScanView* scan = ScanView())
-            scan->StartScan();
-        return true;
-    case ID_STOP:
-        if (CScanView* scan = ScanView())
-            scan->StopScan(SCAN_STOP);
-        return true;
-    case ID_REMOVE_ALL_ITEMS:
-        RemoveAllItems();
+    if (m_pWorkers->Stop()->load() != STOP_CLOSING && m_pNode)
         m_pFrame->Panel()->RefreshNode(m_pNode);
-        return true;
-    }
-    return false;
 }
 
-bool CFileView::OnUpdateCommand(CCmdUI& cmdUI)
+std::vector<int> CFileView::SelectedRows() const
 {
-    switch (cmdUI.m_nID) {
-    case ID_RESCAN:
-        cmdUI.Enable(true);
-        return true;
-    case ID_STOP: {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<int> CFileView::AllRows() const
+{
+    std::vector<int> rows(count());
+    for (int i = 0; i < count(); ++i)
+        rows[i] = i;
+    return rows;
+}
+
+void CFileView::RemoveRows(std::vector<int> rows)
+{
+    const bool wasBusy = IsExtractBusy();
+    StopExtraction(STOP_REQUESTED);
+    std::sort(rows.rbegin(), rows.rend());
+    for (int index : rows)
+        delete takeItem(index);
+    m_nHotItem = -1;
+    if (wasBusy)
+        StartExtraction();
+    RefreshNode();
+}
+
+// Extraction ---------------------------------------------------------------
+
+int CFileView::StartExtraction()
+{
+    if (!m_pNode)
+        return -1;
+    const CAppSettings& settings = AppSettings();
+    m_pWorkers->SetSettings({settings.m_sizeThumbnailL.cx, settings.m_sizeThumbnailL.cy, settings.m_nThumbnailTime});
+    return m_pWorkers->StartExtraction(Category());
+}
+
+void CFileView::StopExtraction(int32_t value)
+{
+    m_pWorkers->RequestStop(value);
+    for (int slot = 0; slot < MAX_EXTRACT_THREADS; ++slot)
+        while (m_pWorkers->HasThread(slot))
+            WaitForMessage(WM_EXTRACT_DONE);
+}
+
+bool CFileView::IsExtractBusy() const
+{
+    return m_pWorkers->IsBusy();
+}
+
+int64_t CFileView::OnExtractDone(int slot)
+{
+    return m_pWorkers->OnExtractDone(slot);
+}
+
+int CFileView::ExtractItemCount()
+{
+    int result = 0;
+    SendToThread(this, [&]() { result = count(); });
+    return result;
+}
+
+bool CFileView::IsScanRunning()
+{
+    bool result = false;
+    SendToThread(this, [&]() {
         const CScanView* scan = ScanView();
-        cmdUI.Enable(scan && scan->IsScanBusy());
-        return true;
+        result = scan && scan->IsScanBusy();
+    });
+    return result;
+}
+
+const CFoundFile* CFileView::BeginExtractItem(int index, CFoundFile& work)
+{
+    const CFoundFile* result = nullptr;
+    SendToThread(this, [&]() {
+        const CFoundFile* record = File(index);
+        if (!record || m_inFlight.count(record))
+            return;
+        m_inFlight.insert(record);
+        work.m_strPath = record->m_strPath;
+        work.m_nCategory = record->m_nCategory;
+        work.m_strFormat = record->m_strFormat;
+        work.m_strTitle = record->m_strTitle;
+        work.m_nWidth = record->m_nWidth;
+        work.m_nHeight = record->m_nHeight;
+        work.m_mediaInfo = record->m_mediaInfo;
+        work.m_wState = record->m_wState;
+        work.m_container = record->m_container;
+        work.m_body = record->m_body;
+        result = record;
+    });
+    return result;
+}
+
+void CFileView::EndExtractItem(const CFoundFile* record, CFoundFile& work, int result)
+{
+    SendToThread(this, [&]() {
+        m_inFlight.erase(record);
+        // A step cut short by a stop is not a failure: leave the record to be tried again.
+        if (result != 0 && IsStopped(m_pWorkers->Stop()))
+            return;
+        for (int i = 0; i < count(); ++i) {
+            auto* entry = static_cast<CFileItem*>(item(i));
+            if (entry->m_pFile.get() != record)
+                continue;
+            CFoundFile& file = *entry->m_pFile;
+            file.m_nCategory = work.m_nCategory;
+            file.m_strTitle = std::move(work.m_strTitle);
+            file.m_nWidth = work.m_nWidth;
+            file.m_nHeight = work.m_nHeight;
+            file.m_mediaInfo = work.m_mediaInfo;
+            file.m_thumbnail = std::move(work.m_thumbnail);
+            file.m_wState = work.m_wState;
+            viewport()->update(visualItemRect(entry));
+            break;
+        }
+    });
+}
+
+void CFileView::OnExtractThreadEnd(int slot)
+{
+    PostMessage(this, WM_EXTRACT_DONE, static_cast<WPARAM>(slot));
+}
+
+int64_t CFileView::OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_EXTRACT_DONE:
+        return OnExtractDone(static_cast<int>(wParam));
+    case WM_HOVER_BUTTON:
+        if (wParam == ID_PLAY)
+            Play(ID_OPEN, static_cast<int>(lParam));
+        else if (wParam == ID_SAVE)
+            SaveOne(static_cast<int>(lParam));
+        return 0;
     }
-    case ID_REMOVE_ALL_ITEMS:
-        cmdUI.Enable(count() > 0);
-        return true;
+    return CFindView::OnMessage(message, wParam, lParam);
+}
+
+// Views, columns, sorting --------------------------------------------------
+
+void CFileView::ApplyViewStyle(int style)
+{
+    if (style != 0 && style != 1)
+        return;
+    m_nViewStyle = style;
+    if (style == 0) {
+        setItemDelegate(m_pGridDelegate);
+        setViewMode(QListView::IconMode);
+        setMovement(QListView::Static);
+        setWrapping(true);
+        setFlow(QListView::LeftToRight);
+        setGridSize(CFileGridDelegate::CellSize());
+        m_pHeader->hide();
+        setViewportMargins(0, 0, 0, 0);
+    } else {
+        setItemDelegate(m_pReportDelegate);
+        setViewMode(QListView::ListMode);
+        setMovement(QListView::Static);
+        setWrapping(false);
+        setFlow(QListView::TopToBottom);
+        setGridSize(QSize());
+        m_pHeader->resizeSection(COLUMN_THUMBNAIL, AppSettings().m_sizeThumbnailS.cx + 20);
+        m_pHeader->show();
+        setViewportMargins(0, HEADER_HEIGHT, 0, 0);
     }
-    return false;
+    setDragEnabled(true);
+    scheduleDelayedItemsLayout();
+    updateGeometries();
+    viewport()->update();
+}
+
+void CFileView::ApplyThumbnailSizes()
+{
+    if (m_nViewStyle == 0)
+        setGridSize(CFileGridDelegate::CellSize());
+    m_pHeader->resizeSection(COLUMN_THUMBNAIL, AppSettings().m_sizeThumbnailS.cx + 20);
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+void CFileView::updateGeometries()
+{
+    CFindView::updateGeometries();
+    if (m_nViewStyle == 1) {
+        const QRect area = viewport()->geometry();
+        m_pHeader->setGeometry(area.left(), area.top() - HEADER_HEIGHT, area.width(), HEADER_HEIGHT);
+        m_pHeader->setOffset(horizontalScrollBar()->value());
+    }
+}
+
+bool CFileView::IsColumnVisible(int column) const
+{
+    return column >= 0 && column < COLUMN_COUNT && (AppSettings().m_dwColumns & ColumnBit(column));
+}
+
+void CFileView::ToggleColumn(int column)
+{
+    if (column <= COLUMN_FILE_NAME || column >= COLUMN_COUNT)
+        return;  // the thumbnail and the name always show
+    AppSettings().m_dwColumns ^= ColumnBit(column);
+    const bool visible = IsColumnVisible(column);
+    if (visible) {
+        m_pHeader->resizeSection(column, FileColumn(column).m_nWidth);
+        m_pHeaderModel->setHeaderData(COLUMN_FILE_NAME, Qt::Horizontal, QStringLiteral("File Name"));
+    }
+    m_pHeader->setSectionHidden(column, !visible);
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+void CFileView::SortByColumn(int column)
+{
+    if (column < 0 || column >= COLUMN_COUNT)
+        return;
+    if (m_nSortColumn >= 0 && m_nSortDirection != 0)
+        m_pHeaderModel->setHeaderData(m_nSortColumn, Qt::Horizontal, QVariant(), Qt::DecorationRole);
+    // A new column keeps the direction; the same column (or the first sort) turns it.
+    if (m_nSortDirection == 0 || column == m_nSortColumn)
+        m_nSortDirection = m_nSortDirection == 0 ? 1 : -m_nSortDirection;
+    m_nSortColumn = column;
+    m_pHeaderModel->setHeaderData(column, Qt::Horizontal, SortArrow(m_nSortDirection > 0), Qt::DecorationRole);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    sortItems(Qt::AscendingOrder);  // the items' order already holds the direction
+    QApplication::restoreOverrideCursor();
+    m_nHotItem = -1;
+}
+
+// Status, hover, mouse -----------------------------------------------------
+
+void CFileView::UpdateInformation()
+{
+    const std::vector<int> rows = SelectedRows();
+    if (rows.size() == 1) {
+        if (rows[0] == m_nLastInfoItem)
+            return;
+        m_pFrame->StatusBar()->SetPaneText(1, InformationText(*File(rows[0])));
+        m_nLastInfoItem = rows[0];
+    } else if (rows.size() > 1) {
+        m_pFrame->StatusBar()->SetPaneText(1, QStringLiteral("%1 items selected").arg(rows.size()));
+        m_nLastInfoItem = -2;
+    } else if (m_nLastInfoItem != -1) {
+        m_pFrame->StatusBar()->SetPaneText(1, QString());
+        m_nLastInfoItem = -1;
+    }
+}
+
+HoverButton CFileView::HitButton(const QPoint& point, int* itemIndex) const
+{
+    const QModelIndex index = indexAt(point);
+    *itemIndex = index.isValid() ? index.row() : -1;
+    if (!index.isValid())
+        return HOVER_NONE;
+    const QRect bounds = visualRect(index);
+    if (m_nViewStyle == 0) {
+        if (CFileGridDelegate::PlayButtonRect(bounds).contains(point))
+            return HOVER_PLAY;
+        if (CFileGridDelegate::SaveButtonRect(bounds).contains(point))
+            return HOVER_SAVE;
+        return HOVER_NONE;
+    }
+    if (m_pHeader->isSectionHidden(COLUMN_FILE_NAME))
+        return HOVER_NONE;
+    const QRect cell(bounds.left() + m_pHeader->sectionPosition(COLUMN_FILE_NAME), bounds.top(),
+                     m_pHeader->sectionSize(COLUMN_FILE_NAME), bounds.height());
+    if (CFileReportDelegate::PlayLinkRect(cell).contains(point))
+        return HOVER_PLAY;
+    if (CFileReportDelegate::SaveLinkRect(cell).contains(point))
+        return HOVER_SAVE;
+    return HOVER_NONE;
+}
+
+void CFileView::SetHot(int itemIndex, HoverButton button)
+{
+    if (itemIndex == m_nHotItem && button == m_nHotButton)
+        return;
+    if (button != m_nHotButton) {
+        static const char* const kPrompts[] = {"Ready", "Play/view this item", "Save this item"};
+        m_pFrame->StatusBar()->SetPaneText(0, QString::fromLatin1(kPrompts[button]));
+        viewport()->setCursor(button != HOVER_NONE ? AppResources().m_cursorHand : QCursor(Qt::ArrowCursor));
+    }
+    for (int index : {m_nHotItem, itemIndex})
+        if (QListWidgetItem* entry = item(index))
+            viewport()->update(visualItemRect(entry));
+    m_nHotItem = itemIndex;
+    m_nHotButton = button;
+}
+
+void CFileView::mouseMoveEvent(QMouseEvent* event)
+{
+    int itemIndex = -1;
+    const HoverButton button = HitButton(event->position().toPoint(), &itemIndex);
+    SetHot(itemIndex, button);
+    CFindView::mouseMoveEvent(event);
+}
+
+void CFileView::leaveEvent(QEvent* event)
+{
+    SetHot(-1, HOVER_NONE);
+    CFindView::leaveEvent(event);
+}
+
+void CFileView::mousePressEvent(QMouseEvent* event)
+{
+    int itemIndex = -1;
+    const HoverButton button =
+        event->button() == Qt::LeftButton ? HitButton(event->position().toPoint(), &itemIndex) : HOVER_NONE;
+    if (button != HOVER_NONE) {
+        viewport()->setCursor(AppResources().m_cursorHand);
+        PostMessage(this, WM_HOVER_BUTTON, button == HOVER_PLAY ? ID_PLAY : ID_SAVE, itemIndex);
+        return;
+    }
+    CFindView::mousePressEvent(event);
+}
+
+void CFileView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        Play(ID_PLAY, -1);
+        return;
+    }
+    CFindView::keyPressEvent(event);
+}
+
+void CFileView::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::vector<int> ids;
+    const int selected = GetSelectedItem();
+    const bool overHeader = m_nViewStyle == 1 && m_pHeader->geometry().contains(event->pos());
+    if (overHeader) {
+        for (int column = 0; column < COLUMN_COUNT; ++column)
+            ids.push_back(ID_COLUMN_THUMBNAIL + column);
+    } else if (selected >= 0) {
+        ids = {ID_PLAY, 0, ID_SAVE, ID_OPEN_FOLDER, 0, ID_REMOVE_ITEM, ID_DELETE_FILE, 0, ID_PROPERTIES};
+    } else {
+        ids = {ID_PLAY_ALL, ID_SAVE_ALL, 0, ID_REMOVE_ALL_ITEMS, ID_DELETE_ALL_FILES, 0, ID_SELECT_ALL, 0,
+               ID_GRID_VIEW, ID_LIST_VIEW, 0, ID_LARGE_THUMBNAILS, ID_MEDIUM_THUMBNAILS, ID_SMALL_THUMBNAILS, 0,
+               ID_SHOW_TITLE, ID_SHOW_DURATION, ID_SHOW_QUALITY, ID_SHOW_RESOLUTION, 0, ID_RESCAN, ID_STOP};
+    }
+    QPoint where = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        QPoint local(8, 8);
+        if (selected >= 0) {
+            const QPoint centre = visualItemRect(item(selected)).center();
+            if (viewport()->rect().contains(centre))
+                local = centre;
+        }
+        where = viewport()->mapToGlobal(local);
+    }
+    QMenu* menu = m_pFrame->Router()->MakeMenu(ids, this);
+    if (!overHeader && selected >= 0 && !menu->actions().isEmpty())
+        menu->setDefaultAction(menu->actions().first());
+    menu->exec(where);
+    delete menu;
 }
 
 }  // namespace vorlix

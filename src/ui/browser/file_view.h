@@ -1,31 +1,128 @@
 // The file list of one category of one application: the owner of the found
-// records of that category. For now it shows them as a plain list.
+// records of that category, shown as a thumbnail grid or a report list that
+// we draw ourselves, with the extraction threads that fill in details and
+// thumbnails while the scan goes on.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "core/extract_workers.h"
+#include "ui/browser/component_media_tools.h"
+#include "ui/browser/file_paint.h"
 #include "ui/browser/find_view.h"
+
+class QStandardItemModel;
 
 namespace vorlix {
 
+class CFileGridDelegate;
+class CFileReportDelegate;
 class CFoundFile;
+class CListHeader;
 class CScanView;
 
-class CFileView : public CFindView {
+// The questions the commands ask; replaceable in the view for tests.
+bool ConfirmPermanentDelete(QWidget* parent, int count);
+int AskReplace(QWidget* parent, int count);  // QMessageBox::Yes, No or Cancel
+
+class CFileView : public CFindView, public IExtractHost {
     Q_OBJECT
 public:
     CFileView(CFindFrame* frame, CFilterTreeNode* node);
+    ~CFileView() override;
+
+    int Category() const;
 
     // The item takes the record; on the UI thread.
     void AddFile(std::unique_ptr<CFoundFile> file);
     const CFoundFile* File(int index) const;
+    // Stops extraction first: no thread may hold a record that goes.
     void RemoveAllItems();
 
+    // Extraction threads of this list (none for Flash).
+    int StartExtraction();
+    void StopExtraction(int32_t value);
+    bool IsExtractBusy() const;
+    int64_t OnExtractDone(int slot);
+
+    // 0 grid, 1 report list; other values change nothing.
+    void ApplyViewStyle(int style);
+    // The grid cell and the report row follow the thumbnail settings.
+    void ApplyThumbnailSizes();
+    void ToggleColumn(int column);
+    bool IsColumnVisible(int column) const;
+    // As a click on the heading of a logical column.
+    void SortByColumn(int column);
+    int SortColumn() const { return m_nSortColumn; }
+    int SortDirection() const { return m_nSortDirection; }
+
+    CListHeader* Header() const { return m_pHeader; }
+    int HotItem() const { return m_nHotItem; }
+    HoverButton HotButton() const { return m_nHotButton; }
+    // The hover button or link under a viewport point, and its item.
+    HoverButton HitButton(const QPoint& point, int* item) const;
+
+    void UpdateInformation() override;
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCmdUI& cmdUI) override;
 
+    // Asks before files are deleted for good; replaceable for tests.
+    std::function<bool(int count)> m_confirmPermanentDelete;
+    // Asks whether Save All may replace files of the same names.
+    std::function<int(int count)> m_askReplace;  // QMessageBox::Yes, No or Cancel
+
+    // IExtractHost, called on the extraction threads.
+    int ExtractItemCount() override;
+    bool IsScanRunning() override;
+    const CFoundFile* BeginExtractItem(int index, CFoundFile& work) override;
+    void EndExtractItem(const CFoundFile* record, CFoundFile& work, int result) override;
+    void OnExtractThreadEnd(int slot) override;
+
+protected:
+    int64_t OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam) override;
+    void updateGeometries() override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
 private:
     CScanView* ScanView() const;
+    std::vector<int> SelectedRows() const;
+    std::vector<int> AllRows() const;
+    void SetHot(int item, HoverButton button);
+    void RefreshNode();
+    // Stops the threads around a change of the items and starts them again.
+    void RemoveRows(std::vector<int> rows);
+
+    // Commands (file_view_commands.cpp).
+    void Play(int id, int item);
+    void SaveOne(int row);
+    void SaveRows(const std::vector<int>& rows);
+    void DeleteFiles(const std::vector<int>& rows);
+    void OpenFolder(int row);
+    bool OnViewCommand(int id);
+    bool OnUpdateViewCommand(CCmdUI& cmdUI);
+
+    CComponentMediaTools m_tools;
+    std::unique_ptr<CExtractWorkers> m_pWorkers;
+    std::set<const CFoundFile*> m_inFlight;
+    CListHeader* m_pHeader;
+    QStandardItemModel* m_pHeaderModel;
+    CFileGridDelegate* m_pGridDelegate;
+    CFileReportDelegate* m_pReportDelegate;
+    int m_nViewStyle = 0;
+    int m_nSortColumn = -1;
+    int m_nSortDirection = 0;
+    int m_nHotItem = -1;
+    HoverButton m_nHotButton = HOVER_NONE;
+    std::string m_strDragFolder;  // clean copies of container bodies being dragged
 };
 
 }  // namespace vorlix

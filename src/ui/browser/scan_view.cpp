@@ -68,6 +68,9 @@ int CScanView::StartScan()
     } catch (const std::system_error&) {
         return -1;
     }
+    for (int i = 0; i < 4; ++i)
+        if (CFileView* files = CategoryView(i))
+            files->StartExtraction();
     return 0;
 }
 
@@ -77,6 +80,9 @@ void CScanView::StopScan(int32_t state)
     // A rescan started while we waited is stopped too: the latest request wins.
     while (m_pScanThread)
         WaitForMessage(WM_SCAN_DONE);
+    for (int i = 0; i < 4; ++i)
+        if (CFileView* files = CategoryView(i))
+            files->StopExtraction(state);
 }
 
 int CScanView::RunScan()

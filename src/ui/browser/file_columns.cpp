@@ -1,0 +1,139 @@
+#include "ui/browser/file_columns.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "core/found_file.h"
+
+namespace vorlix {
+
+namespace {
+
+const FILE_COLUMN kColumns[COLUMN_COUNT] = {
+    {"Thumbnail", Qt::AlignHCenter, 0},
+    {"File Name", Qt::AlignLeft, 240},
+    {"Format", Qt::AlignLeft, 80},
+    {"Resolution", Qt::AlignLeft, 80},
+    {"Duration", Qt::AlignRight, 80},
+    {"Size", Qt::AlignRight, 80},
+    {"Date", Qt::AlignLeft, 120},
+    {"URL", Qt::AlignLeft, 320},
+};
+
+template <typename T>
+int Order(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+}  // namespace
+
+const FILE_COLUMN& FileColumn(int column)
+{
+    return kColumns[column >= 0 && column < COLUMN_COUNT ? column : COLUMN_FILE_NAME];
+}
+
+QString ResolutionText(const CFoundFile& file)
+{
+    if (file.m_nWidth <= 0 || file.m_nHeight <= 0)
+        return {};
+    return QStringLiteral("%1 x %2").arg(file.m_nWidth).arg(file.m_nHeight);
+}
+
+QString DurationText(const CFoundFile& file)
+{
+    if (file.m_mediaInfo.m_nDuration <= 0)
+        return {};
+    return QString::fromStdString(FormatTimeUs(file.m_mediaInfo.m_nDuration, false, false, false));
+}
+
+QString SizeText(const CFoundFile& file)
+{
+    if (file.m_nSize < 0)
+        return {};
+    QLocale locale;
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    return locale.toString(static_cast<qlonglong>(file.m_nSize / 1024)) + QStringLiteral(" KB");
+}
+
+QString DateText(const CFoundFile& file)
+{
+    return QDateTime::fromSecsSinceEpoch(file.m_timeModified).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString ColumnText(const CFoundFile& file, int column)
+{
+    switch (column) {
+    case COLUMN_FILE_NAME:
+        return QString::fromStdString(file.m_strTitle);
+    case COLUMN_FORMAT:
+        return QString::fromStdString(file.m_strFormat);
+    case COLUMN_RESOLUTION:
+        return ResolutionText(file);
+    case COLUMN_DURATION:
+        return DurationText(file);
+    case COLUMN_SIZE:
+        return SizeText(file);
+    case COLUMN_DATE:
+        return DateText(file);
+    case COLUMN_URL:
+        return QString::fromStdString(file.m_strUrl);
+    }
+    return {};
+}
+
+int CompareFiles(const CFoundFile& a, const CFoundFile& b, int column)
+{
+    switch (column) {
+    case COLUMN_THUMBNAIL:
+        return Order(a.m_thumbnail.IsValid(), b.m_thumbnail.IsValid());
+    case COLUMN_FILE_NAME:  // the cache's file names, not the titles shown
+        return QString::compare(QString::fromStdString(a.FileName()), QString::fromStdString(b.FileName()),
+                                Qt::CaseInsensitive);
+    case COLUMN_FORMAT:
+        return QString::compare(QString::fromStdString(a.m_strFormat), QString::fromStdString(b.m_strFormat),
+                                Qt::CaseInsensitive);
+    case COLUMN_RESOLUTION:
+        return Order(a.m_nHeight, b.m_nHeight);
+    case COLUMN_DURATION:
+        return Order(a.m_mediaInfo.m_nDuration, b.m_mediaInfo.m_nDuration);
+    case COLUMN_SIZE:
+        return Order(a.m_nSize, b.m_nSize);
+    case COLUMN_DATE:
+        return Order(a.m_timeModified, b.m_timeModified);
+    case COLUMN_URL:
+        return QString::compare(QString::fromStdString(a.m_strUrl), QString::fromStdString(b.m_strUrl),
+                                Qt::CaseInsensitive);
+    }
+    return 0;
+}
+
+QString InformationText(const CFoundFile& file)
+{
+    QString size;
+    if (file.m_nSize >= 1048576)
+        size = QString::asprintf("%.2f MB", file.m_nSize / 1048576.0);
+    else if (file.m_nSize > 0)
+        size = QString::asprintf("%.2f KB", file.m_nSize / 1024.0);
+    const QString format = QString::fromStdString(file.m_strFormat);
+    const QString date = DateText(file);
+    const QString separator = QStringLiteral(",  ");
+    QStringList parts;
+    switch (file.m_nCategory) {
+    case CATEGORY_IMAGE:
+        parts = {format, ResolutionText(file), size, date};
+        break;
+    case CATEGORY_VIDEO:
+        parts = {format, ResolutionText(file), DurationText(file), size, date};
+        break;
+    case CATEGORY_AUDIO:
+        parts = {format, DurationText(file), size, date};
+        break;
+    default:
+        parts = {format, size, date};
+        break;
+    }
+    return parts.join(separator);
+}
+
+}  // namespace vorlix

@@ -1,0 +1,366 @@
+// The file list's commands: play, save, open folder, remove, delete, drag,
+// and the view options.
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDir>
+#include <QDrag>
+#include <QFile>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+#include <sys/stat.h>
+
+#include "app/app_settings.h"
+#include "core/found_file.h"
+#include "core/save_body.h"
+#include "core/save_name.h"
+#include "platform/process_start.h"
+#include "platform/temp_file.h"
+#include "ui/browser/file_columns.h"
+#include "ui/browser/file_removal.h"
+#include "ui/browser/file_saver.h"
+#include "ui/browser/file_view.h"
+#include "ui/browser/find_frame.h"
+#include "ui/browser/player_host.h"
+#include "ui/browser/scan_view.h"
+#include "ui/controls/folder_dialog.h"
+#include "ui/controls/oc_file_dialog.h"
+#include "ui/framework/command_ids.h"
+
+namespace vorlix {
+
+namespace {
+
+bool FileExists(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+bool ConfirmPermanentDelete(QWidget* parent, int count)
+{
+    return QMessageBox::warning(parent, QStringLiteral("Delete File from Cache"),
+                                QStringLiteral("Permanently delete %1 file(s) from the cache?").arg(count),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+int AskReplace(QWidget* parent, int count)
+{
+    return QMessageBox::question(
+        parent, QStringLiteral("Save All"),
+        QStringLiteral("%1 file(s) of the same name already exist in this folder. Replace them?\n"
+                       "No saves numbered copies beside them.")
+            .arg(count),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+}
+
+void CFileView::Play(int id, int itemIndex)
+{
+    IPlayerHost* host = PlayerHost();
+    if (!host || host->ShowPlayer() != 0)
+        return;
+    if (id == ID_OPEN)
+        host->OpenItem(this, itemIndex);
+    else if (id == ID_PLAY_ALL)
+        host->PlayAll(this);
+    else
+        host->PlaySelected(this);
+}
+
+void CFileView::SaveOne(int row)
+{
+    const CFoundFile* file = File(row);
+    if (!file)
+        return;
+    COCFileDialog dialog(false, QString(), QString::fromStdString(file->m_strTitle + "." + file->m_strFormat),
+                         QStringLiteral("All Files (*.*)|*.*||"), this);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    // The dialog asked before an existing file is replaced.
+    SaveBody(*file, dialog.GetPathName().toStdString(), true);
+}
+
+void CFileView::SaveRows(const std::vector<int>& rows)
+{
+    if (rows.size() == 1) {
+        SaveOne(rows[0]);
+        return;
+    }
+    if (rows.empty())
+        return;
+    CFolderDialog dialog(QStringLiteral("Choose a folder to save files"), this);
+    dialog.SetStartFolder(AppSettings().m_strLastFolder);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    AppSettings().m_strLastFolder = dialog.GetFolder();
+    const std::string folder = dialog.GetFolder().toStdString();
+    std::vector<const CFoundFile*> files;
+    for (int row : rows)
+        files.push_back(File(row));
+    bool replace = false;
+    if (const int existing = CountExistingNames(files, folder)) {
+        const int answer = m_askReplace(existing);
+        if (answer == QMessageBox::Cancel)
+            return;
+        replace = answer == QMessageBox::Yes;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SaveFilesIntoFolder(files, folder, replace);
+    QApplication::restoreOverrideCursor();
+}
+
+void CFileView::DeleteFiles(const std::vector<int>& rows)
+{
+    if (rows.empty())
+        return;
+    const bool permanent = QApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    if (permanent && !m_confirmPermanentDelete(static_cast<int>(rows.size())))
+        return;
+    // No extraction thread may read a file or record while it goes.
+    const bool wasBusy = IsExtractBusy();
+    StopExtraction(STOP_REQUESTED);
+    std::vector<int> gone;
+    for (int row : rows) {
+        std::vector<std::string> paths;
+        if (!DeletablePaths(*File(row), paths))
+            continue;  // shares its file with other cache entries
+        for (const std::string& path : paths) {
+            const QString name = QString::fromStdString(path);
+            if (permanent)
+                QFile::remove(name);
+            else
+                QFile::moveToTrash(name);
+        }
+        if (!FileExists(File(row)->m_strPath))
+            gone.push_back(row);
+    }
+    if (wasBusy)
+        StartExtraction();
+    RemoveRows(gone);
+}
+
+void CFileView::OpenFolder(int row)
+{
+    const CFoundFile* file = File(row);
+    if (!file)
+        return;
+    const std::string path = file->m_strPath;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(QString::fromStdString(path)).toString()} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 2000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [path](QDBusPendingCallWatcher* self) {
+        // No file manager answered: show the folder that holds the file.
+        if (self->isError())
+            vorlix::OpenFolder(path.substr(0, path.rfind('/') + 1));
+        self->deleteLater();
+    });
+}
+
+void CFileView::startDrag(Qt::DropActions)
+{
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    QList<QUrl> urls;
+    for (int row : rows) {
+        const CFoundFile* file = File(row);
+        if (file->m_container == ContainerKind::Plain) {
+            urls << QUrl::fromLocalFile(QString::fromStdString(file->m_strPath));
+            continue;
+        }
+        // A body inside a cache file goes out as a clean copy named title.format.
+        if (m_strDragFolder.empty()) {
+            std::string pattern = TempFolder() + "/~WuDrag.XXXXXX";
+            if (mkdtemp(pattern.data()))
+                m_strDragFolder = pattern;
+        }
+        std::string saved;
+        if (!m_strDragFolder.empty() && SaveIntoFolder(*file, m_strDragFolder, false, saved) == SAVE_OK)
+            urls << QUrl::fromLocalFile(QString::fromStdString(saved));
+    }
+    if (urls.isEmpty())
+        return;
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}
+
+bool CFileView::OnCommand(int id)
+{
+    const std::vector<int> selected = SelectedRows();
+    switch (id) {
+    case ID_RESCAN:
+        if (CScanView* scan = ScanView())
+            scan->StartScan();
+        return true;
+    case ID_STOP:
+        if (CScanView* scan = ScanView())
+            scan->StopScan(SCAN_STOP);
+        return true;
+    case ID_PLAY:
+    case ID_PLAY_ALL:
+        Play(id, -1);
+        return true;
+    case ID_SAVE:
+        SaveRows(selected);
+        return true;
+    case ID_SAVE_ALL:
+        SaveRows(AllRows());
+        return true;
+    case ID_OPEN_FOLDER:
+        if (!selected.empty())
+            OpenFolder(selected[0]);
+        return true;
+    case ID_REMOVE_ITEM:
+        RemoveRows(selected);
+        return true;
+    case ID_REMOVE_ALL_ITEMS:
+        RemoveRows(AllRows());
+        return true;
+    case ID_DELETE_FILE:
+        DeleteFiles(selected);
+        return true;
+    case ID_DELETE_ALL_FILES:
+        DeleteFiles(AllRows());
+        return true;
+    case ID_SELECT_ALL:
+        SelectAll(true);
+        return true;
+    case ID_PROPERTIES:
+        return true;  // its dialog is not there yet; the command stays disabled
+    }
+    return OnViewCommand(id);
+}
+
+bool CFileView::OnUpdateCommand(CCmdUI& cmdUI)
+{
+    const bool anySelected = !selectedItems().isEmpty();
+    const bool anyItems = count() > 0;
+    switch (cmdUI.m_nID) {
+    case ID_RESCAN:
+        cmdUI.Enable(true);
+        return true;
+    case ID_STOP: {
+        const CScanView* scan = ScanView();
+        cmdUI.Enable(scan && scan->IsScanBusy());
+        return true;
+    }
+    case ID_PLAY:
+    case ID_SAVE:
+    case ID_OPEN_FOLDER:
+    case ID_REMOVE_ITEM:
+    case ID_DELETE_FILE:
+        cmdUI.Enable(anySelected);
+        return true;
+    case ID_PROPERTIES:
+        cmdUI.Enable(false);
+        return true;
+    case ID_PLAY_ALL:
+    case ID_SAVE_ALL:
+    case ID_REMOVE_ALL_ITEMS:
+    case ID_DELETE_ALL_FILES:
+    case ID_SELECT_ALL:
+        cmdUI.Enable(anyItems);
+        return true;
+    }
+    return OnUpdateViewCommand(cmdUI);
+}
+
+bool CFileView::OnViewCommand(int id)
+{
+    CAppSettings& settings = AppSettings();
+    static const struct {
+        int m_nID;
+        SIZE32 m_large, m_small;
+    } kSizes[] = {{ID_LARGE_THUMBNAILS, {320, 240}, {240, 180}},
+                  {ID_MEDIUM_THUMBNAILS, {240, 180}, {160, 120}},
+                  {ID_SMALL_THUMBNAILS, {160, 120}, {80, 60}}};
+    for (const auto& size : kSizes) {
+        if (size.m_nID == id) {
+            settings.m_sizeThumbnailL = size.m_large;
+            settings.m_sizeThumbnailS = size.m_small;
+            ApplyThumbnailSizes();
+            return true;
+        }
+    }
+    switch (id) {
+    case ID_GRID_VIEW:
+    case ID_LIST_VIEW:
+        settings.m_nViewStyle = id == ID_GRID_VIEW ? 0 : 1;
+        ApplyViewStyle(settings.m_nViewStyle);
+        return true;
+    case ID_SHOW_TITLE:
+        settings.m_bShowTitle = !settings.m_bShowTitle;
+        ApplyThumbnailSizes();
+        return true;
+    case ID_SHOW_DURATION:
+        settings.m_bShowDuration = !settings.m_bShowDuration;
+        viewport()->update();
+        return true;
+    case ID_SHOW_QUALITY:
+        settings.m_bShowQuality = !settings.m_bShowQuality;
+        viewport()->update();
+        return true;
+    case ID_SHOW_RESOLUTION:
+        settings.m_bShowResolution = !settings.m_bShowResolution;
+        viewport()->update();
+        return true;
+    }
+    if (id >= ID_COLUMN_THUMBNAIL && id <= ID_COLUMN_URL) {
+        ToggleColumn(id - ID_COLUMN_THUMBNAIL);
+        return true;
+    }
+    return false;
+}
+
+bool CFileView::OnUpdateViewCommand(CCmdUI& cmdUI)
+{
+    const CAppSettings& settings = AppSettings();
+    const int category = Category();
+    const bool grid = settings.m_nViewStyle == 0;
+    switch (cmdUI.m_nID) {
+    case ID_GRID_VIEW:
+    case ID_LIST_VIEW:
+        cmdUI.Enable(true);
+        cmdUI.SetCheck(settings.m_nViewStyle == (cmdUI.m_nID == ID_GRID_VIEW ? 0 : 1));
+        return true;
+    case ID_LARGE_THUMBNAILS:
+    case ID_MEDIUM_THUMBNAILS:
+    case ID_SMALL_THUMBNAILS:
+        cmdUI.Enable(true);
+        return true;
+    case ID_SHOW_TITLE:
+        cmdUI.Enable(grid);
+        cmdUI.SetCheck(settings.m_bShowTitle);
+        return true;
+    case ID_SHOW_DURATION:
+        cmdUI.Enable(grid && (category == CATEGORY_VIDEO || category == CATEGORY_AUDIO));
+        cmdUI.SetCheck(settings.m_bShowDuration);
+        return true;
+    case ID_SHOW_QUALITY:
+        cmdUI.Enable(category == CATEGORY_VIDEO);
+        cmdUI.SetCheck(settings.m_bShowQuality);
+        return true;
+    case ID_SHOW_RESOLUTION:
+        cmdUI.Enable(category == CATEGORY_IMAGE);
+        cmdUI.SetCheck(settings.m_bShowResolution);
+        return true;
+    }
+    if (cmdUI.m_nID >= ID_COLUMN_THUMBNAIL && cmdUI.m_nID <= ID_COLUMN_URL) {
+        const int column = cmdUI.m_nID - ID_COLUMN_THUMBNAIL;
+        cmdUI.Enable(column > COLUMN_FILE_NAME);
+        cmdUI.SetCheck(IsColumnVisible(column));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vorlix
