@@ -66,6 +66,10 @@ public:
     // The hover button or link under a viewport point, and its item.
     HoverButton HitButton(const QPoint& point, int* item) const;
 
+    // Deletes the rows' files (to the Trash, or for good after asking) and
+    // removes the items whose files are gone.
+    void DeleteFiles(const std::vector<int>& rows, bool permanent);
+
     void UpdateInformation() override;
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCmdUI& cmdUI) override;
@@ -105,7 +109,6 @@ private:
     void Play(int id, int item);
     void SaveOne(int row);
     void SaveRows(const std::vector<int>& rows);
-    void DeleteFiles(const std::vector<int>& rows);
     void OpenFolder(int row);
     bool OnViewCommand(int id);
     bool OnUpdateViewCommand(CCmdUI& cmdUI);

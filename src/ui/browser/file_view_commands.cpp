@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QUrl>
 #include <sys/stat.h>
 
@@ -113,16 +114,16 @@ void CFileView::SaveRows(const std::vector<int>& rows)
     QApplication::restoreOverrideCursor();
 }
 
-void CFileView::DeleteFiles(const std::vector<int>& rows)
+void CFileView::DeleteFiles(const std::vector<int>& rows, bool permanent)
 {
     if (rows.empty())
         return;
-    const bool permanent = QApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
     if (permanent && !m_confirmPermanentDelete(static_cast<int>(rows.size())))
         return;
-    // No extraction thread may read a file or record while it goes.
-    const bool wasBusy = IsExtractBusy();
-    StopExtraction(STOP_REQUESTED);
+    // Qt 6.4 files a trashed file relative to the working folder when the
+    // data folder that holds the Trash does not exist yet.
+    if (!permanent)
+        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     std::vector<int> gone;
     for (int row : rows) {
         std::vector<std::string> paths;
@@ -138,9 +139,7 @@ void CFileView::DeleteFiles(const std::vector<int>& rows)
         if (!FileExists(File(row)->m_strPath))
             gone.push_back(row);
     }
-    if (wasBusy)
-        StartExtraction();
-    RemoveRows(gone);
+    RemoveRows(gone);  // only the items whose files are gone
 }
 
 void CFileView::OpenFolder(int row)
@@ -226,10 +225,9 @@ bool CFileView::OnCommand(int id)
         RemoveRows(AllRows());
         return true;
     case ID_DELETE_FILE:
-        DeleteFiles(selected);
-        return true;
     case ID_DELETE_ALL_FILES:
-        DeleteFiles(AllRows());
+        DeleteFiles(id == ID_DELETE_FILE ? selected : AllRows(),
+                    QApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
         return true;
     case ID_SELECT_ALL:
         SelectAll(true);

@@ -1,0 +1,517 @@
+// The file list on the offscreen platform: texts, sorting, columns, command
+// states, status texts, play requests, save naming, remove and delete, and
+// extraction with the real tools over a scanned folder.
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "../ui/qt_environment.h"
+#include "../ui/test_apps.h"
+#include "app/app_resources.h"
+#include "app/app_settings.h"
+#include "components/component_paths.h"
+#include "core/found_file.h"
+#include "ui/browser/file_columns.h"
+#include "ui/browser/file_paint.h"
+#include "ui/browser/file_removal.h"
+#include "ui/browser/file_saver.h"
+#include "ui/browser/file_view.h"
+#include "ui/browser/filter_panel.h"
+#include "ui/browser/filter_tree_node.h"
+#include "ui/browser/find_frame.h"
+#include "ui/browser/find_status_bar.h"
+#include "ui/browser/player_host.h"
+#include "ui/browser/scan_view.h"
+#include "ui/controls/list_header.h"
+#include "ui/framework/command_ids.h"
+#include "ui/framework/messages.h"
+
+namespace vorlix {
+namespace {
+
+constexpr int WAIT_MS = 20000;
+const QString kFixtures = QStringLiteral(VORLIX_FIXTURES);
+
+struct RECORD {
+    const char* path;
+    const char* title;
+    const char* format;
+    int64_t size;
+    int width, height;
+    int64_t durationUs;
+    int64_t time;
+};
+
+std::unique_ptr<CFoundFile> MakeRecord(const RECORD& r, int32_t category)
+{
+    auto file = std::make_unique<CFoundFile>();
+    file->m_strPath = r.path;
+    file->m_strTitle = r.title;
+    file->m_strFormat = r.format;
+    file->m_nSize = r.size;
+    file->m_nWidth = r.width;
+    file->m_nHeight = r.height;
+    file->m_mediaInfo.m_nDuration = r.durationUs;
+    file->m_timeModified = r.time;
+    file->m_nCategory = category;
+    return file;
+}
+
+class CFakePlayer : public IPlayerHost {
+public:
+    int ShowPlayer() override { return m_nShowResult; }
+    void OpenItem(CFileView*, int index) override { m_calls.push_back("open " + std::to_string(index)); }
+    void PlaySelected(CFileView*) override { m_calls.push_back("selected"); }
+    void PlayAll(CFileView*) override { m_calls.push_back("all"); }
+    int m_nShowResult = 0;
+    std::vector<std::string> m_calls;
+};
+
+class FileViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QSettings store(test::TempFolder() + QStringLiteral("/resources.conf"), QSettings::IniFormat);
+        ASSERT_TRUE(AppResources().Build(store));
+        SetComponentFolder(VORLIX_BIN_DIR);
+        // The Trash of these tests lives in their own data folder.
+        qputenv("XDG_DATA_HOME", (test::TempFolder() + QStringLiteral("/data")).toLocal8Bit());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void SetUp() override
+    {
+        AppSettings() = CAppSettings();
+        ASSERT_TRUE(m_dir.isValid());
+        QDir().mkpath(m_dir.filePath(QStringLiteral("cache")));
+    }
+
+    void TearDown() override
+    {
+        SetPlayerHost(nullptr);
+        delete m_pFrame;
+    }
+
+    // A frame over the folder "cache", scanned once; returns the list of `category`.
+    CFileView* Open(int32_t category)
+    {
+        std::vector<std::unique_ptr<CCacheApp>> apps;
+        apps.push_back(test::MakeFolderApp("Test", m_dir.filePath(QStringLiteral("cache"))));
+        m_pFrame = new CFindFrame(nullptr, std::move(apps));
+        m_pFrame->resize(1000, 700);
+        m_pFrame->show();
+        EXPECT_TRUE(QTest::qWaitFor([this]() { return m_pFrame->AppView() != nullptr; }, WAIT_MS));
+        CFilterTreeNode* app = m_pFrame->Panel()->ApplicationNodes().at(0);
+        m_pFrame->Panel()->SelectNode(app->m_categories[category - 1]);
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return app->m_nScanState == SCANSTATE_ENDED; }, WAIT_MS));
+        auto* files = static_cast<CFileView*>(app->m_categories[category - 1]->m_pView);
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return !Scan()->IsScanBusy() && !files->IsExtractBusy(); }, WAIT_MS));
+        EXPECT_EQ(m_pFrame->ActiveView(), files);
+        return files;
+    }
+
+    CScanView* Scan() const
+    {
+        return static_cast<CScanView*>(m_pFrame->Panel()->ApplicationNodes().at(0)->m_pView);
+    }
+
+    CCmdUI Query(int id) { return m_pFrame->Router()->Query(id); }
+    bool Run(int id) { return m_pFrame->Router()->Execute(id); }
+
+    QString CacheFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("cache/") + name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    std::vector<std::string> Paths(const CFileView* files)
+    {
+        std::vector<std::string> paths;
+        for (int i = 0; i < files->count(); ++i)
+            paths.push_back(files->File(i)->m_strPath);
+        return paths;
+    }
+
+    QTemporaryDir m_dir;
+    CFindFrame* m_pFrame = nullptr;
+};
+
+TEST_F(FileViewTest, ColumnAndStatusTexts)
+{
+    struct Case {
+        RECORD record;
+        int32_t category;
+        const char* resolution;
+        const char* duration;
+        const char* size;
+        const char* information;
+    } cases[] = {
+        {{"/c/a", "a", "jpg", 500, 100, 80, 0, 0}, CATEGORY_IMAGE, "100 x 80", "", "0 KB",
+         "jpg,  100 x 80,  0.49 KB,  DATE"},
+        {{"/c/b", "b", "flv", 3 * 1048576 + 5000, 1920, 1080, 65500000, 0}, CATEGORY_VIDEO, "1920 x 1080", "1:05",
+         "3,076 KB", "flv,  1920 x 1080,  1:05,  3.00 MB,  DATE"},
+        {{"/c/c", "c", "mp3", 2048, 0, 0, 4000000, 0}, CATEGORY_AUDIO, "", "0:04", "2 KB",
+         "mp3,  0:04,  2.00 KB,  DATE"},
+        {{"/c/d", "", "swf", 0, 0, 0, 0, 0}, CATEGORY_FLASH, "", "", "0 KB", "swf,  ,  DATE"},
+        // Past 4 GB the whole 64-bit size is divided.
+        {{"/c/e", "e", "mp4", 5LL << 30, 0, 0, 0, 0}, CATEGORY_VIDEO, "", "", "5,242,880 KB",
+         "mp4,  ,  ,  5120.00 MB,  DATE"},
+    };
+    for (const Case& c : cases) {
+        auto file = MakeRecord(c.record, c.category);
+        const QString date = DateText(*file);
+        EXPECT_EQ(ResolutionText(*file), QLatin1String(c.resolution)) << c.record.path;
+        EXPECT_EQ(DurationText(*file), QLatin1String(c.duration)) << c.record.path;
+        EXPECT_EQ(SizeText(*file), QLatin1String(c.size)) << c.record.path;
+        EXPECT_EQ(InformationText(*file), QString::fromLatin1(c.information).replace(QLatin1String("DATE"), date))
+            << c.record.path;
+    }
+}
+
+TEST_F(FileViewTest, QualityBadgeOnlyForExactHeights)
+{
+    const struct {
+        int height;
+        const char* text;
+    } cases[] = {{720, "HD"}, {1080, "HD1080"}, {800, ""}, {0, ""}};
+    for (const auto& c : cases) {
+        auto file = MakeRecord({"/v", "v", "mp4", 1, 1280, c.height, 0, 0}, CATEGORY_VIDEO);
+        EXPECT_EQ(QualityText(*file), QLatin1String(c.text)) << c.height;
+    }
+}
+
+TEST_F(FileViewTest, SortingByFileNamesAndDirections)
+{
+    CFileView* files = Open(CATEGORY_VIDEO);
+    // Titles run the other way from the cache's file names.
+    files->AddFile(MakeRecord({"/c/B", "a title", "flv", 300, 0, 720, 3, 30}, CATEGORY_VIDEO));
+    files->AddFile(MakeRecord({"/c/a", "c title", "MP4", 100, 0, 1080, 1, 10}, CATEGORY_VIDEO));
+    files->AddFile(MakeRecord({"/c/C", "b title", "webm", 200, 0, 480, 2, 20}, CATEGORY_VIDEO));
+
+    files->SortByColumn(COLUMN_FILE_NAME);
+    EXPECT_EQ(Paths(files), (std::vector<std::string>{"/c/a", "/c/B", "/c/C"}));
+    EXPECT_EQ(files->SortDirection(), 1);
+    files->SortByColumn(COLUMN_FILE_NAME);
+    EXPECT_EQ(Paths(files), (std::vector<std::string>{"/c/C", "/c/B", "/c/a"})) << "same heading again reverses";
+    files->SortByColumn(COLUMN_SIZE);
+    EXPECT_EQ(files->SortDirection(), -1) << "another heading keeps the direction";
+    EXPECT_EQ(Paths(files), (std::vector<std::string>{"/c/B", "/c/C", "/c/a"}));
+
+    const struct {
+        int column;
+        std::vector<std::string> ascending;
+    } orders[] = {
+        {COLUMN_FORMAT, {"/c/B", "/c/a", "/c/C"}},
+        {COLUMN_RESOLUTION, {"/c/C", "/c/B", "/c/a"}},
+        {COLUMN_DURATION, {"/c/a", "/c/C", "/c/B"}},
+        {COLUMN_DATE, {"/c/a", "/c/C", "/c/B"}},
+    };
+    for (const auto& order : orders) {
+        files->SortByColumn(order.column);  // keeps descending
+        std::vector<std::string> descending(order.ascending.rbegin(), order.ascending.rend());
+        EXPECT_EQ(Paths(files), descending) << order.column;
+    }
+}
+
+TEST_F(FileViewTest, ColumnTogglesFollowTheSetting)
+{
+    CFileView* files = Open(CATEGORY_IMAGE);
+    AppSettings().m_dwColumns = 0x7F;
+    EXPECT_TRUE(Run(ID_LIST_VIEW));
+    EXPECT_EQ(AppSettings().m_nViewStyle, 1);
+    EXPECT_TRUE(files->Header()->isVisible());
+
+    EXPECT_FALSE(Query(ID_COLUMN_THUMBNAIL).m_bEnabled);
+    EXPECT_FALSE(Query(ID_COLUMN_THUMBNAIL + 1).m_bEnabled);
+    const struct {
+        int column;
+        int bit;
+    } toggles[] = {{COLUMN_FORMAT, 0x04}, {COLUMN_DURATION, 0x10}, {COLUMN_SIZE, 0x20}, {COLUMN_URL, 0x80}};
+    for (const auto& t : toggles) {
+        const bool before = AppSettings().m_dwColumns & t.bit;
+        EXPECT_EQ(Query(ID_COLUMN_THUMBNAIL + t.column).m_bChecked, before) << t.column;
+        EXPECT_TRUE(Run(ID_COLUMN_THUMBNAIL + t.column));
+        EXPECT_EQ(bool(AppSettings().m_dwColumns & t.bit), !before) << t.column;
+        EXPECT_EQ(files->Header()->isSectionHidden(t.column), before) << t.column;
+        EXPECT_EQ(Query(ID_COLUMN_THUMBNAIL + t.column).m_bChecked, !before) << t.column;
+    }
+    files->ToggleColumn(COLUMN_FILE_NAME);
+    EXPECT_TRUE(AppSettings().m_dwColumns & 0x02) << "the name column always shows";
+}
+
+TEST_F(FileViewTest, CommandStatesFollowItemsSelectionAndCategory)
+{
+    const struct {
+        int32_t category;
+        bool duration, quality, resolution;
+    } categories[] = {
+        {CATEGORY_IMAGE, false, false, true},
+        {CATEGORY_VIDEO, true, true, false},
+        {CATEGORY_AUDIO, true, false, false},
+        {CATEGORY_FLASH, false, false, false},
+    };
+    const int itemCommands[] = {ID_PLAY, ID_SAVE, ID_OPEN_FOLDER, ID_REMOVE_ITEM, ID_DELETE_FILE};
+    const int allCommands[] = {ID_PLAY_ALL, ID_SAVE_ALL, ID_REMOVE_ALL_ITEMS, ID_DELETE_ALL_FILES, ID_SELECT_ALL};
+    for (const auto& c : categories) {
+        CFileView* files = Open(c.category);
+        for (int id : itemCommands)
+            EXPECT_FALSE(Query(id).m_bEnabled) << id;
+        for (int id : allCommands)
+            EXPECT_FALSE(Query(id).m_bEnabled) << id;
+        files->AddFile(MakeRecord({"/c/x", "x", "f", 1, 0, 0, 0, 0}, c.category));
+        for (int id : allCommands)
+            EXPECT_TRUE(Query(id).m_bEnabled) << id;
+        for (int id : itemCommands)
+            EXPECT_FALSE(Query(id).m_bEnabled) << id;
+        files->item(0)->setSelected(true);
+        for (int id : itemCommands)
+            EXPECT_TRUE(Query(id).m_bEnabled) << id;
+        EXPECT_FALSE(Query(ID_PROPERTIES).m_bEnabled) << "no dialog yet";
+        EXPECT_EQ(Query(ID_SHOW_DURATION).m_bEnabled, c.duration) << c.category;
+        EXPECT_EQ(Query(ID_SHOW_QUALITY).m_bEnabled, c.quality) << c.category;
+        EXPECT_EQ(Query(ID_SHOW_RESOLUTION).m_bEnabled, c.resolution) << c.category;
+        EXPECT_TRUE(Query(ID_GRID_VIEW).m_bChecked);
+        EXPECT_FALSE(Query(ID_LIST_VIEW).m_bChecked);
+        delete m_pFrame;
+        m_pFrame = nullptr;
+    }
+}
+
+TEST_F(FileViewTest, ThumbnailSizeCommands)
+{
+    Open(CATEGORY_IMAGE);
+    const struct {
+        int id;
+        SIZE32 large, small;
+    } cases[] = {{ID_LARGE_THUMBNAILS, {320, 240}, {240, 180}},
+                 {ID_SMALL_THUMBNAILS, {160, 120}, {80, 60}},
+                 {ID_MEDIUM_THUMBNAILS, {240, 180}, {160, 120}}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(AppSettings().m_sizeThumbnailL.cx, c.large.cx);
+        EXPECT_EQ(AppSettings().m_sizeThumbnailL.cy, c.large.cy);
+        EXPECT_EQ(AppSettings().m_sizeThumbnailS.cx, c.small.cx);
+        EXPECT_EQ(AppSettings().m_sizeThumbnailS.cy, c.small.cy);
+    }
+}
+
+TEST_F(FileViewTest, StatusPaneDescribesTheSelection)
+{
+    CFileView* files = Open(CATEGORY_IMAGE);
+    files->AddFile(MakeRecord({"/c/a", "a", "png", 500, 10, 20, 0, 0}, CATEGORY_IMAGE));
+    files->AddFile(MakeRecord({"/c/b", "b", "gif", 5000, 0, 0, 0, 0}, CATEGORY_IMAGE));
+    CFindStatusBar* bar = m_pFrame->StatusBar();
+    files->item(0)->setSelected(true);
+    files->UpdateInformation();
+    EXPECT_TRUE(bar->PaneText(1).startsWith(QLatin1String("png,  10 x 20,  0.49 KB,  "))) << bar->PaneText(1).toStdString();
+    files->item(1)->setSelected(true);
+    files->UpdateInformation();
+    EXPECT_EQ(bar->PaneText(1), QLatin1String("2 items selected"));
+    files->clearSelection();
+    files->UpdateInformation();
+    EXPECT_EQ(bar->PaneText(1), QString());
+}
+
+TEST_F(FileViewTest, PlayRequestsGoThroughShowPlayer)
+{
+    CFileView* files = Open(CATEGORY_VIDEO);
+    files->AddFile(MakeRecord({"/c/a", "a", "flv", 1, 0, 0, 0, 0}, CATEGORY_VIDEO));
+    files->AddFile(MakeRecord({"/c/b", "b", "flv", 1, 0, 0, 0, 0}, CATEGORY_VIDEO));
+    files->item(1)->setSelected(true);
+
+    // No play window: nothing happens.
+    EXPECT_TRUE(Run(ID_PLAY));
+
+    CFakePlayer player;
+    SetPlayerHost(&player);
+    player.m_nShowResult = -1;
+    EXPECT_TRUE(Run(ID_PLAY));
+    EXPECT_TRUE(player.m_calls.empty()) << "ShowPlayer failed: nothing more";
+
+    player.m_nShowResult = 0;
+    EXPECT_TRUE(Run(ID_PLAY));
+    EXPECT_TRUE(Run(ID_PLAY_ALL));
+    PostMessage(files, WM_HOVER_BUTTON, ID_PLAY, 1);
+    PostMessage(files, WM_HOVER_BUTTON, 12345, 1);  // ignored
+    QTest::qWait(50);
+    emit files->itemDoubleClicked(files->item(0));
+    EXPECT_EQ(player.m_calls, (std::vector<std::string>{"selected", "all", "open 1", "open 0"}));
+}
+
+TEST_F(FileViewTest, RemoveKeepsFilesDeleteRemovesOnlyWhatWentAway)
+{
+    CFileView* files = Open(CATEGORY_IMAGE);
+    const QString kept = CacheFile(QStringLiteral("kept"), "x");
+    const QString trashed = CacheFile(QStringLiteral("trashed"), "x");
+    const QString removed = CacheFile(QStringLiteral("removed"), "x");
+    const QString block = CacheFile(QStringLiteral("data_1"), "x");
+    for (const QString& path : {kept, trashed, removed, block}) {
+        auto file = MakeRecord({"", "", "png", 1, 0, 0, 0, 0}, CATEGORY_IMAGE);
+        file->m_strPath = path.toStdString();
+        if (path == block)
+            file->m_container = ContainerKind::ChromiumBlock;
+        files->AddFile(std::move(file));
+    }
+    // Remove: the item goes, the file stays.
+    files->item(2)->setSelected(true);
+    EXPECT_TRUE(Run(ID_REMOVE_ITEM));
+    EXPECT_EQ(files->count(), 3);
+    EXPECT_TRUE(QFile::exists(removed));
+
+    // To the Trash: the file leaves the cache and its item the list.
+    files->DeleteFiles({1}, false);
+    EXPECT_FALSE(QFile::exists(trashed));
+    EXPECT_TRUE(QDir(test::TempFolder() + QStringLiteral("/data/Trash/files")).exists(QStringLiteral("trashed")));
+    EXPECT_EQ(Paths(files), (std::vector<std::string>{kept.toStdString(), block.toStdString()}));
+
+    // A shared block file is never deleted.
+    files->DeleteFiles({1}, false);
+    EXPECT_TRUE(QFile::exists(block));
+    EXPECT_EQ(files->count(), 2);
+
+    // For good only after our own question.
+    int asked = 0;
+    files->m_confirmPermanentDelete = [&](int count) {
+        ++asked;
+        EXPECT_EQ(count, 1);
+        return false;
+    };
+    files->DeleteFiles({0}, true);
+    EXPECT_TRUE(QFile::exists(kept));
+    files->m_confirmPermanentDelete = [&](int) {
+        ++asked;
+        return true;
+    };
+    files->DeleteFiles({0}, true);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(QFile::exists(kept));
+    EXPECT_FALSE(QDir(test::TempFolder() + QStringLiteral("/data/Trash/files")).exists(QStringLiteral("kept")));
+    EXPECT_EQ(files->count(), 1);
+}
+
+TEST(FileRemovalTest, WhichFilesHoldARecord)
+{
+    const struct {
+        ContainerKind kind;
+        const char* path;
+        bool deletable;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {ContainerKind::Plain, "/t/a.jpg", true, {"/t/a.jpg"}},
+        {ContainerKind::FirefoxCache2, "/c/ABC", true, {"/c/ABC"}},
+        {ContainerKind::ChromiumSimple, "/c/0123_0", true, {"/c/0123_0"}},
+        {ContainerKind::ChromiumSimple, "/c/0123_s", true, {"/c/0123_s", "/c/0123_0"}},
+        {ContainerKind::ChromiumBlock, "/c/f_00001a", true, {"/c/f_00001a"}},
+        {ContainerKind::ChromiumBlock, "/c/data_1", false, {}},
+    };
+    for (const auto& c : cases) {
+        CFoundFile file;
+        file.m_container = c.kind;
+        file.m_strPath = c.path;
+        std::vector<std::string> paths;
+        EXPECT_EQ(DeletablePaths(file, paths), c.deletable) << c.path;
+        EXPECT_EQ(paths, c.paths) << c.path;
+    }
+}
+
+TEST(FileSaverTest, BatchNamesNeverOverwriteEachOtherNorAskedFiles)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("body"));
+    QFile body(source);
+    ASSERT_TRUE(body.open(QIODevice::WriteOnly));
+    body.write("HEADER-clean bytes-TRAILER");
+    body.close();
+    auto record = [&](const char* title) {
+        auto file = std::make_unique<CFoundFile>();
+        file->m_strPath = source.toStdString();
+        file->m_strTitle = title;
+        file->m_strFormat = "flv";
+        file->m_container = ContainerKind::FirefoxCache2;
+        file->m_body.ranges = {{7, 11}};
+        return file;
+    };
+    auto a = record("clip"), b = record("clip"), c = record("other");
+    const std::vector<const CFoundFile*> batch = {a.get(), b.get(), c.get()};
+
+    for (bool replace : {false, true}) {
+        QTemporaryDir target;
+        QFile existing(target.filePath(QStringLiteral("other.flv")));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("mine");
+        existing.close();
+        EXPECT_EQ(CountExistingNames(batch, target.path().toStdString()), 1);
+        std::vector<std::string> saved;
+        EXPECT_EQ(SaveFilesIntoFolder(batch, target.path().toStdString(), replace, &saved), 3);
+        QStringList names = QDir(target.path()).entryList(QDir::Files, QDir::Name);
+        QStringList expected = {"clip (2).flv", "clip.flv", "other.flv"};
+        if (!replace)
+            expected << "other (2).flv";
+        expected.sort();
+        EXPECT_EQ(names, expected) << replace;
+        QFile mine(target.filePath(QStringLiteral("other.flv")));
+        ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+        EXPECT_EQ(mine.readAll(), replace ? QByteArray("clean bytes") : QByteArray("mine")) << replace;
+        QFile clip(target.filePath(QStringLiteral("clip (2).flv")));
+        ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+        EXPECT_EQ(clip.readAll(), QByteArray("clean bytes")) << "the body, not the cache's wrapping";
+    }
+}
+
+TEST_F(FileViewTest, ScanFillsInDetailsAndThumbnailsWithTheTools)
+{
+    for (const char* name : {"wide.jpg", "big.jpg", "black_start.flv", "audio_only.flv"})
+        ASSERT_TRUE(QFile::copy(kFixtures + QStringLiteral("/filelist/") + QLatin1String(name),
+                                m_dir.filePath(QStringLiteral("cache/") + QLatin1String(name))));
+    CFileView* images = Open(CATEGORY_IMAGE);
+    CFilterTreeNode* app = m_pFrame->Panel()->ApplicationNodes().at(0);
+    auto* videos = static_cast<CFileView*>(app->m_categories[CATEGORY_VIDEO - 1]->m_pView);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !videos->IsExtractBusy(); }, WAIT_MS));
+
+    ASSERT_EQ(images->count(), 2);
+    images->SortByColumn(COLUMN_FILE_NAME);
+    const struct {
+        const CFileView* list;
+        int row;
+        const char* title;
+        int width, height;
+        int thumbWidth;
+        int32_t category;
+    } cases[] = {
+        {images, 0, "big.jpg", 800, 600, 160, CATEGORY_IMAGE},
+        {images, 1, "wide.jpg", 800, 200, 160, CATEGORY_IMAGE},
+    };
+    for (const auto& c : cases) {
+        const CFoundFile* file = c.list->File(c.row);
+        EXPECT_EQ(file->m_strTitle, c.title);
+        EXPECT_EQ(file->m_nWidth, c.width) << c.title;
+        EXPECT_EQ(file->m_nHeight, c.height) << c.title;
+        EXPECT_EQ(file->m_thumbnail.Width(), c.thumbWidth) << c.title;
+    }
+    ASSERT_EQ(videos->count(), 2);
+    videos->SortByColumn(COLUMN_FILE_NAME);
+    const CFoundFile* sound = videos->File(0);
+    EXPECT_EQ(sound->FileName(), "audio_only.flv");
+    EXPECT_EQ(sound->m_nCategory, CATEGORY_AUDIO) << "the probe found sound only";
+    EXPECT_FALSE(sound->m_thumbnail.IsValid());
+    const CFoundFile* video = videos->File(1);
+    EXPECT_EQ(video->m_nWidth, 64);
+    EXPECT_TRUE(video->m_thumbnail.IsValid()) << "from the frame at 2100 ms";
+    EXPECT_EQ(video->m_wState, STATE_INFO_DONE | STATE_THUMB_DONE);
+    // Both views paint what there is.
+    for (int style : {0, 1}) {
+        videos->ApplyViewStyle(style);
+        EXPECT_FALSE(videos->viewport()->grab().isNull());
+    }
+}
+
+}  // namespace
+}  // namespace vorlix
