@@ -31,3 +31,20 @@ printf 'just text' > "$home/tmp/notes.txt"
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache TMPDIR=$home/tmp \
   xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/ui_screenshot_tour" "$here"
 ls "$here"/*.png
+
+# The file lists over real Chromium and Firefox caches (entries cut from
+# headless runs, tests/fixtures/browsers), with details and thumbnails from
+# the tools: grid and list of each.
+ninja -C "$build" -j2 filelist_screenshot_tour sondrix codrix
+browsers=$(mktemp -d)
+trap 'rm -rf "$home" "$browsers"' EXIT
+fixtures=$root/tests/fixtures/browsers
+chromium=$browsers/.cache/chromium/Default/Cache/Cache_Data
+firefox=$browsers/.cache/mozilla/firefox/vx1.default
+mkdir -p "$browsers/.config/chromium/Default" "$chromium" "$browsers/.mozilla/firefox" "$firefox" "$browsers/tmp"
+cp "$fixtures"/chromium/* "$chromium/"
+cp -r "$fixtures/firefox/cache2" "$firefox/"
+printf '[Profile0]\nName=default\nIsRelative=1\nPath=vx1.default\n' > "$browsers/.mozilla/firefox/profiles.ini"
+HOME=$browsers XDG_CONFIG_HOME=$browsers/.config XDG_CACHE_HOME=$browsers/.cache TMPDIR=$browsers/tmp \
+  xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/filelist_screenshot_tour" "$here"
+ls "$here"/chromium_*.png "$here"/firefox_*.png

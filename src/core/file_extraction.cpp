@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/frame_deviation.h"
+#include "core/save_name.h"
 #include "platform/temp_file.h"
 
 namespace vorlix {
@@ -17,6 +18,14 @@ std::string Trimmed(const std::string& text)
     while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
         --end;
     return text.substr(begin, end - begin);
+}
+
+// What the list shows before the probe gives a title: the name the file had
+// on the web when the cache kept its URL (cache files are named by hash).
+std::string DisplayName(const CFoundFile& file)
+{
+    std::string name = UrlTitle(file.m_strUrl);
+    return name.empty() ? file.FileName() : name;
 }
 
 // The info bits' done/busy test; sets busy when the step is to run.
@@ -102,7 +111,7 @@ int ReadMediaInfo(CFoundFile& file, IMediaTools& tools, const StopFlag* stopFlag
     }
     file.m_strTitle = Trimmed(info.m_meta.m_strTitle);
     if (file.m_strTitle.empty())
-        file.m_strTitle = file.FileName();
+        file.m_strTitle = DisplayName(file);
     file.m_wState = (file.m_wState & ~STATE_INFO_BUSY) | STATE_INFO_DONE;
     return 0;
 }
@@ -119,7 +128,7 @@ int ReadImage(CFoundFile& file, const EXTRACT_SETTINGS& settings)
     file.m_nHeight = image.SourceHeight();
     if (!KeepThumbnail(image, settings, file))
         return -1;
-    file.m_strTitle = file.FileName();
+    file.m_strTitle = DisplayName(file);
     file.m_wState = (file.m_wState & ~STATE_INFO_BUSY) | STATE_INFO_DONE | STATE_THUMB_DONE;
     return 0;
 }

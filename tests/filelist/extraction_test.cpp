@@ -209,9 +209,11 @@ TEST_F(ExtractionTest, BodyInsideAContainerReachesTheTools)
     CRecordingTools tools;
     auto file = Record(container.Path(), CATEGORY_VIDEO);
     file->m_container = ContainerKind::FirefoxCache2;
+    file->m_strUrl = "http://example.org/media/intro%20clip.flv?x=1";
     file->m_body.ranges = {{333, 1000}, {1336, static_cast<int64_t>(media.size()) - 1000}};
     EXPECT_EQ(GetInfo(*file, tools, EXTRACT_SETTINGS{}, nullptr), 0);
     EXPECT_EQ(file->m_nWidth, 64);
+    EXPECT_EQ(file->m_strTitle, "intro clip.flv") << "named as on the web, not by the cache's hash";
     EXPECT_EQ(tools.m_times, (std::vector<int32_t>{100, 2100}));
     EXPECT_TRUE(file->m_thumbnail.IsValid());
 }

@@ -253,6 +253,7 @@ const CFoundFile* CFileView::BeginExtractItem(int index, CFoundFile& work)
         work.m_mediaInfo = record->m_mediaInfo;
         work.m_wState = record->m_wState;
         work.m_container = record->m_container;
+        work.m_strUrl = record->m_strUrl;
         work.m_body = record->m_body;
         result = record;
     });
@@ -344,6 +345,15 @@ void CFileView::ApplyThumbnailSizes()
     m_pHeader->resizeSection(COLUMN_THUMBNAIL, AppSettings().m_sizeThumbnailS.cx + 20);
     scheduleDelayedItemsLayout();
     viewport()->update();
+}
+
+void CFileView::showEvent(QShowEvent* event)
+{
+    // The view options are shared by every list: catch up with changes made
+    // while another list was showing.
+    ApplyThumbnailSizes();
+    ApplyViewStyle(AppSettings().m_nViewStyle);
+    CFindView::showEvent(event);
 }
 
 void CFileView::updateGeometries()

@@ -89,6 +89,7 @@ public:
 protected:
     int64_t OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void updateGeometries() override;
+    void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -1,0 +1,155 @@
+// 1. Memory: 20 000 image records made by the extraction step from a mix of
+//    pictures, against keeping the same thumbnails as padded box canvases.
+// 2. Paint: one full 1280x800 viewport of a 50 000-item grid, against Qt's
+//    own icon-mode list with the same thumbnails as QIcons.
+// Usage: bench_file_grid IMAGE_FOLDER
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "app/app_resources.h"
+#include "app/app_settings.h"
+#include "core/cache_app.h"
+#include "core/file_extraction.h"
+#include "core/found_file.h"
+#include "ui/browser/file_view.h"
+#include "ui/browser/filter_panel.h"
+#include "ui/browser/filter_tree_node.h"
+#include "ui/browser/find_frame.h"
+
+using namespace vorlix;
+
+namespace {
+
+constexpr int RECORDS = 20000;
+constexpr int GRID_ITEMS = 50000;
+constexpr int FRAMES = 50;
+
+long ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * 4096;
+}
+
+std::vector<std::string> Pictures(const QString& folder)
+{
+    std::vector<std::string> paths;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        paths.push_back((folder + QLatin1Char('/') + name).toStdString());
+    return paths;
+}
+
+std::unique_ptr<CFoundFile> ImageRecord(const std::string& path, int index)
+{
+    auto file = std::make_unique<CFoundFile>();
+    file->m_strPath = path;
+    file->m_strFormat = "jpg";
+    file->m_nCategory = CATEGORY_IMAGE;
+    file->m_nSize = 1000 + index;
+    file->m_timeModified = 1700000000 + index;
+    return file;
+}
+
+void MeasureMemory(const std::vector<std::string>& pictures)
+{
+    std::vector<std::unique_ptr<CFoundFile>> records;
+    records.reserve(RECORDS);
+    const long before = ResidentBytes();
+    int64_t pixelBytes = 0;
+    for (int i = 0; i < RECORDS; ++i) {
+        auto file = ImageRecord(pictures[i % pictures.size()], i);
+        ReadImage(*file, EXTRACT_SETTINGS{});
+        pixelBytes += file->m_thumbnail.ByteSize();
+        records.push_back(std::move(file));
+    }
+    const long after = ResidentBytes();
+    // What padded box canvases would hold instead: 160 x 120 x 4 for every picture.
+    const double padded = 160.0 * 120 * 4 * RECORDS;
+    std::printf("memory: %d records, %.1f KB resident per record (thumbnail pixels %.1f KB); "
+                "padded canvases would need %.1f KB of pixels: ratio %.2f\n",
+                RECORDS, (after - before) / 1024.0 / RECORDS, pixelBytes / 1024.0 / RECORDS,
+                padded / 1024 / RECORDS, pixelBytes / padded);
+}
+
+double PaintMs(QAbstractItemView* view)
+{
+    QImage target(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer timer;
+    timer.start();
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        // A different row each frame, as while scrolling.
+        view->verticalScrollBar()->setValue(frame * 37);
+        QPainter painter(&target);
+        view->viewport()->render(&painter);
+    }
+    return timer.nsecsElapsed() / 1e6 / FRAMES;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_file_grid IMAGE_FOLDER\n");
+        return 2;
+    }
+    const std::vector<std::string> pictures = Pictures(QString::fromLocal8Bit(argv[1]));
+    if (pictures.empty())
+        return 2;
+    MeasureMemory(pictures);
+
+    QTemporaryDir home;
+    QSettings store(home.filePath(QStringLiteral("resources.conf")), QSettings::IniFormat);
+    AppResources().Build(store);
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(std::make_unique<CCacheApp>("Bench", IMAGE_NEUTRAL_SMALL, IMAGE_NEUTRAL_LARGE));
+    CFindFrame frame(nullptr, std::move(apps));
+    frame.show();
+    CFilterTreeNode* node = frame.Panel()->ApplicationNodes().at(0)->m_categories[0];
+    frame.ShowNode(node);
+    auto* files = static_cast<CFileView*>(node->m_pView);
+    files->StopExtraction(STOP_REQUESTED);
+    // Thumbnails for the rows the frames show; the rest draw the category picture.
+    QListWidget plain;
+    plain.setViewMode(QListView::IconMode);
+    plain.setUniformItemSizes(true);
+    plain.setIconSize(QSize(160, 120));
+    plain.setGridSize(QSize(192, 160));
+    for (int i = 0; i < GRID_ITEMS; ++i) {
+        auto file = ImageRecord(pictures[i % pictures.size()], i);
+        file->m_strTitle = "picture " + std::to_string(i) + ".jpg";
+        QIcon icon;
+        if (i < 2000) {
+            ReadImage(*file, EXTRACT_SETTINGS{});
+            icon = QIcon(QPixmap::fromImage(QImage(file->m_thumbnail.Bits(), file->m_thumbnail.Width(),
+                                                   file->m_thumbnail.Height(), file->m_thumbnail.BytesPerLine(),
+                                                   QImage::Format_RGBA8888)));
+        }
+        files->AddFile(std::move(file));
+        plain.addItem(new QListWidgetItem(icon, QStringLiteral("picture %1.jpg").arg(i)));
+    }
+    frame.resize(1280 + 220, 800 + 80);
+    files->resize(1280, 800);
+    plain.resize(1280, 800);
+    plain.show();
+    QApplication::processEvents();
+    PaintMs(files);  // warm-up: layout and caches
+    PaintMs(&plain);
+    const double ours = PaintMs(files);
+    const double theirs = PaintMs(&plain);
+    std::printf("paint: %d items, viewport %dx%d, %.2f ms per frame; Qt's icon list %.2f ms: ratio %.2f\n",
+                files->count(), files->viewport()->width(), files->viewport()->height(), ours, theirs,
+                ours / theirs);
+    return 0;
+}
