@@ -34,6 +34,9 @@ const SETTING kSettings[] = {
     {"Mute", &CAppSettings::m_bMute, 0, true},
     {"AutoCheckUpdate", &CAppSettings::m_bAutoCheckUpdate, 1, true},
     {"AutoCheckUpdate.Every", &CAppSettings::m_nAutoCheckUpdateEvery, 7, false},
+    // Sniffers beyond the classic 24 formats and classification by the stored
+    // content type: what today's browsers cache (AVIF, Ogg, MPEG-TS, ...).
+    {"ModernFormats", &CAppSettings::m_bModernFormats, 1, true},
 };
 
 struct THUMBNAIL_SETTING {

@@ -45,6 +45,7 @@ public:
     int32_t m_bMute;
     int32_t m_bAutoCheckUpdate;
     int32_t m_nAutoCheckUpdateEvery;
+    int32_t m_bModernFormats;
     QString m_strLastFolder;
 };
 

@@ -48,6 +48,7 @@ TEST_F(AppSettingsTest, MissingValuesTakeTheirDefaults)
     EXPECT_EQ(settings.m_nVolume, 100);
     EXPECT_EQ(settings.m_bAutoCheckUpdate, 1);
     EXPECT_EQ(settings.m_nAutoCheckUpdateEvery, 7);
+    EXPECT_EQ(settings.m_bModernFormats, 1);
     EXPECT_TRUE(settings.m_strLastFolder.isEmpty());
 }
 
@@ -118,7 +119,8 @@ TEST_F(AppSettingsTest, SaveWritesEveryValueAndFlagsAsZeroOrOne)
     }
     QSettings raw = Store();
     raw.beginGroup(QStringLiteral("Settings"));
-    EXPECT_EQ(raw.childKeys().size(), 24);
+    // The 24 classic values and "ModernFormats".
+    EXPECT_EQ(raw.childKeys().size(), 25);
     EXPECT_EQ(raw.value(QStringLiteral("Maximized")).toInt(), 1);
     EXPECT_EQ(raw.value(QStringLiteral("Mute")).toInt(), 1);
     EXPECT_EQ(raw.value(QStringLiteral("ShowQuality")).toInt(), 1);

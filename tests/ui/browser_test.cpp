@@ -225,6 +225,12 @@ TEST_F(BrowserTest, FilterPanelDecidesWhatTheNextScanFinds)
     EXPECT_EQ(none.m_dwCategories, 0u);
     EXPECT_EQ(none.m_nMinSize, 0);
     EXPECT_EQ(none.m_timeFrom, 0);
+    EXPECT_TRUE(none.m_bModernFormats);
+
+    // "ModernFormats" 0: only the classic formats are recognised.
+    AppSettings().m_bModernFormats = 0;
+    EXPECT_FALSE(panel->FillScanFilter().m_bModernFormats);
+    AppSettings().m_bModernFormats = 1;
 }
 
 TEST_F(BrowserTest, StopRescanAndStopAllWhileScanning)

@@ -151,6 +151,7 @@ CScanFilter CFilterPanel::FillScanFilter()
         if (m_findBoxes[i]->isChecked())
             filter.m_dwCategories |= 1u << i;
     AppSettings().m_dwFilters = static_cast<int32_t>(filter.m_dwCategories);
+    filter.m_bModernFormats = AppSettings().m_bModernFormats != 0;
     return filter;
 }
 
