@@ -117,8 +117,14 @@ int main(int argc, char** argv)
     CFindFrame frame(nullptr, std::move(apps));
     frame.show();
     CFilterTreeNode* node = frame.Panel()->ApplicationNodes().at(0)->m_categories[0];
-    frame.ShowNode(node);
+    while (!frame.AppView())
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    frame.Panel()->SelectNode(node);
     auto* files = static_cast<CFileView*>(node->m_pView);
+    // Let the first (empty) scan run and end before the items go in.
+    CFilterTreeNode* appNode = node->m_pParent;
+    while (appNode->m_nScanState != SCANSTATE_ENDED || files->IsExtractBusy())
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     files->StopExtraction(STOP_REQUESTED);
     // Thumbnails for the rows the frames show; the rest draw the category picture.
     QListWidget plain;
@@ -139,11 +145,15 @@ int main(int argc, char** argv)
         files->AddFile(std::move(file));
         plain.addItem(new QListWidgetItem(icon, QStringLiteral("picture %1.jpg").arg(i)));
     }
-    frame.resize(1280 + 220, 800 + 80);
-    files->resize(1280, 800);
-    plain.resize(1280, 800);
+    // Both viewports exactly 1280 x 800.
     plain.show();
+    frame.resize(1500, 900);
     QApplication::processEvents();
+    for (int pass = 0; pass < 2; ++pass) {  // the second after the scroll bars came
+        frame.resize(frame.size() + QSize(1280, 800) - files->viewport()->size());
+        plain.resize(plain.size() + QSize(1280, 800) - plain.viewport()->size());
+        QApplication::processEvents();
+    }
     PaintMs(files);  // warm-up: layout and caches
     PaintMs(&plain);
     const double ours = PaintMs(files);

@@ -1,6 +1,7 @@
 // The file list on the offscreen platform: texts, sorting, columns, command
 // states, status texts, play requests, save naming, remove and delete, and
 // extraction with the real tools over a scanned folder.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -17,6 +18,8 @@
 #include "components/component_paths.h"
 #include "core/found_file.h"
 #include "ui/browser/file_columns.h"
+#include "ui/browser/file_grid_delegate.h"
+#include "ui/browser/file_report_delegate.h"
 #include "ui/browser/file_paint.h"
 #include "ui/browser/file_removal.h"
 #include "ui/browser/file_saver.h"
@@ -300,6 +303,47 @@ TEST_F(FileViewTest, ThumbnailSizeCommands)
         EXPECT_EQ(AppSettings().m_sizeThumbnailL.cy, c.large.cy);
         EXPECT_EQ(AppSettings().m_sizeThumbnailS.cx, c.small.cx);
         EXPECT_EQ(AppSettings().m_sizeThumbnailS.cy, c.small.cy);
+    }
+}
+
+TEST_F(FileViewTest, ViewStyleReachesListsShownLater)
+{
+    CFileView* images = Open(CATEGORY_IMAGE);
+    EXPECT_TRUE(Run(ID_LIST_VIEW));
+    EXPECT_TRUE(images->Header()->isVisible());
+    CFilterTreeNode* app = m_pFrame->Panel()->ApplicationNodes().at(0);
+    m_pFrame->Panel()->SelectNode(app->m_categories[CATEGORY_VIDEO - 1]);
+    auto* videos = static_cast<CFileView*>(app->m_categories[CATEGORY_VIDEO - 1]->m_pView);
+    EXPECT_EQ(m_pFrame->ActiveView(), videos);
+    EXPECT_TRUE(videos->Header()->isVisible());
+    EXPECT_EQ(videos->viewMode(), QListView::ListMode);
+}
+
+TEST_F(FileViewTest, HoverButtonsAndLinksAreHit)
+{
+    CFileView* files = Open(CATEGORY_VIDEO);
+    files->AddFile(MakeRecord({"/c/a", "a", "flv", 1, 0, 0, 0, 0}, CATEGORY_VIDEO));
+    for (int style : {0, 1}) {
+        files->ApplyViewStyle(style);
+        QApplication::processEvents();
+        const QRect bounds = files->visualRect(files->model()->index(0, 0));
+        QRect play, save;
+        if (style == 0) {
+            play = CFileGridDelegate::PlayButtonRect(bounds);
+            save = CFileGridDelegate::SaveButtonRect(bounds);
+        } else {
+            const QRect cell(bounds.left() + files->Header()->sectionPosition(COLUMN_FILE_NAME), bounds.top(),
+                             files->Header()->sectionSize(COLUMN_FILE_NAME), bounds.height());
+            play = CFileReportDelegate::PlayLinkRect(cell);
+            save = CFileReportDelegate::SaveLinkRect(cell);
+        }
+        int item = -2;
+        EXPECT_EQ(files->HitButton(play.center(), &item), HOVER_PLAY) << style;
+        EXPECT_EQ(item, 0);
+        EXPECT_EQ(files->HitButton(save.center(), &item), HOVER_SAVE) << style;
+        EXPECT_EQ(files->HitButton(bounds.topLeft() + QPoint(2, 2), &item), HOVER_NONE) << style;
+        EXPECT_EQ(files->HitButton(QPoint(bounds.left() + 5, bounds.bottom() + 200), &item), HOVER_NONE) << style;
+        EXPECT_EQ(item, -1) << style;
     }
 }
 
