@@ -16,12 +16,12 @@
 #include "app/app_resources.h"
 #include "app/app_settings.h"
 #include "components/component_paths.h"
+#include "core/cache_entry_files.h"
 #include "core/found_file.h"
 #include "ui/browser/file_columns.h"
 #include "ui/browser/file_grid_delegate.h"
 #include "ui/browser/file_report_delegate.h"
 #include "ui/browser/file_paint.h"
-#include "ui/browser/file_removal.h"
 #include "ui/browser/file_saver.h"
 #include "ui/browser/file_view.h"
 #include "ui/browser/filter_panel.h"
@@ -441,28 +441,24 @@ TEST_F(FileViewTest, RemoveKeepsFilesDeleteRemovesOnlyWhatWentAway)
     EXPECT_EQ(files->count(), 1);
 }
 
-TEST(FileRemovalTest, WhichFilesHoldARecord)
+TEST(FileRemovalTest, WhichFilesDeleteTakes)
 {
     const struct {
         ContainerKind kind;
         const char* path;
-        bool deletable;
         std::vector<std::string> paths;
     } cases[] = {
-        {ContainerKind::Plain, "/t/a.jpg", true, {"/t/a.jpg"}},
-        {ContainerKind::FirefoxCache2, "/c/ABC", true, {"/c/ABC"}},
-        {ContainerKind::ChromiumSimple, "/c/0123_0", true, {"/c/0123_0"}},
-        {ContainerKind::ChromiumSimple, "/c/0123_s", true, {"/c/0123_s", "/c/0123_0"}},
-        {ContainerKind::ChromiumBlock, "/c/f_00001a", true, {"/c/f_00001a"}},
-        {ContainerKind::ChromiumBlock, "/c/data_1", false, {}},
+        {ContainerKind::Plain, "/t/a.jpg", {"/t/a.jpg"}},
+        {ContainerKind::FirefoxCache2, "/c/ABC", {"/c/ABC"}},
+        {ContainerKind::ChromiumSimple, "/nowhere/0123_s", {"/nowhere/0123_s"}},
+        {ContainerKind::ChromiumBlock, "/c/f_00001a", {"/c/f_00001a"}},
+        {ContainerKind::ChromiumBlock, "/c/data_1", {}},  // shared with other entries
     };
     for (const auto& c : cases) {
         CFoundFile file;
         file.m_container = c.kind;
         file.m_strPath = c.path;
-        std::vector<std::string> paths;
-        EXPECT_EQ(DeletablePaths(file, paths), c.deletable) << c.path;
-        EXPECT_EQ(paths, c.paths) << c.path;
+        EXPECT_EQ(FilesOfCacheEntry(file), c.paths) << c.path;
     }
 }
 

@@ -377,10 +377,8 @@ void CFileView::ToggleColumn(int column)
         return;  // the thumbnail and the name always show
     AppSettings().m_dwColumns ^= ColumnBit(column);
     const bool visible = IsColumnVisible(column);
-    if (visible) {
+    if (visible)
         m_pHeader->resizeSection(column, FileColumn(column).m_nWidth);
-        m_pHeaderModel->setHeaderData(COLUMN_FILE_NAME, Qt::Horizontal, QStringLiteral("File Name"));
-    }
     m_pHeader->setSectionHidden(column, !visible);
     scheduleDelayedItemsLayout();
     viewport()->update();

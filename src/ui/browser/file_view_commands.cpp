@@ -11,16 +11,15 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QUrl>
-#include <sys/stat.h>
 
 #include "app/app_settings.h"
+#include "core/cache_entry_files.h"
 #include "core/found_file.h"
 #include "core/save_body.h"
 #include "core/save_name.h"
 #include "platform/process_start.h"
 #include "platform/temp_file.h"
 #include "ui/browser/file_columns.h"
-#include "ui/browser/file_removal.h"
 #include "ui/browser/file_saver.h"
 #include "ui/browser/file_view.h"
 #include "ui/browser/find_frame.h"
@@ -31,16 +30,6 @@
 #include "ui/framework/command_ids.h"
 
 namespace vorlix {
-
-namespace {
-
-bool FileExists(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
-}  // namespace
 
 bool ConfirmPermanentDelete(QWidget* parent, int count)
 {
@@ -126,17 +115,15 @@ void CFileView::DeleteFiles(const std::vector<int>& rows, bool permanent)
         QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     std::vector<int> gone;
     for (int row : rows) {
-        std::vector<std::string> paths;
-        if (!DeletablePaths(*File(row), paths))
-            continue;  // shares its file with other cache entries
-        for (const std::string& path : paths) {
+        // Empty for a body in a file shared with other cache entries.
+        for (const std::string& path : FilesOfCacheEntry(*File(row))) {
             const QString name = QString::fromStdString(path);
             if (permanent)
                 QFile::remove(name);
             else
                 QFile::moveToTrash(name);
         }
-        if (!FileExists(File(row)->m_strPath))
+        if (!QFile::exists(QString::fromStdString(File(row)->m_strPath)))
             gone.push_back(row);
     }
     RemoveRows(gone);  // only the items whose files are gone
