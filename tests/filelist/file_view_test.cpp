@@ -434,7 +434,10 @@ TEST_F(FileViewTest, RemoveKeepsFilesDeleteRemovesOnlyWhatWentAway)
         ++asked;
         return true;
     };
-    files->DeleteFiles({0}, true);
+    // Ctrl+Shift+Delete is the same command, for good.
+    files->clearSelection();
+    files->item(0)->setSelected(true);
+    QTest::keyClick(files, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(QFile::exists(kept));
     EXPECT_FALSE(QDir(test::TempFolder() + QStringLiteral("/data/Trash/files")).exists(QStringLiteral("kept")));

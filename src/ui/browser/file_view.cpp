@@ -494,6 +494,11 @@ void CFileView::keyPressEvent(QKeyEvent* event)
         Play(ID_PLAY, -1);
         return;
     }
+    // Ctrl+Delete with Shift held is no shortcut of its own: the same command, for good.
+    if (event->key() == Qt::Key_Delete && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        DeleteFiles(SelectedRows(), true);
+        return;
+    }
     CFindView::keyPressEvent(event);
 }
 

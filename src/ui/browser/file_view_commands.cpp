@@ -189,7 +189,7 @@ bool CFileView::OnCommand(int id)
         return true;
     case ID_STOP:
         if (CScanView* scan = ScanView())
-            scan->StopScan(SCAN_STOP);
+            scan->StopScan(SCAN_STOP);  // stops every list's extraction as well
         return true;
     case ID_PLAY:
     case ID_PLAY_ALL:
@@ -234,8 +234,9 @@ bool CFileView::OnUpdateCommand(CCmdUI& cmdUI)
         cmdUI.Enable(true);
         return true;
     case ID_STOP: {
+        // Also while thumbnails are still being made after the scan: Stop ends that too.
         const CScanView* scan = ScanView();
-        cmdUI.Enable(scan && scan->IsScanBusy());
+        cmdUI.Enable((scan && scan->IsScanBusy()) || IsExtractBusy());
         return true;
     }
     case ID_PLAY:
