@@ -102,6 +102,14 @@ CFileView::CFileView(CFindFrame* frame, CFilterTreeNode* node)
         m_pHeader->setSectionHidden(column, !IsColumnVisible(column));
     }
     connect(m_pHeader, &QHeaderView::sectionClicked, this, &CFileView::SortByColumn);
+    // Over the header: the column menu.
+    m_pHeader->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pHeader, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        std::vector<int> ids;
+        for (int column = 0; column < COLUMN_COUNT; ++column)
+            ids.push_back(ID_COLUMN_THUMBNAIL + column);
+        ShowMenu(ids, m_pHeader->mapToGlobal(pos), false);
+    });
     connect(m_pHeader, &QHeaderView::sectionResized, this, [this]() {
         scheduleDelayedItemsLayout();
         viewport()->update();
@@ -502,15 +510,20 @@ void CFileView::keyPressEvent(QKeyEvent* event)
     CFindView::keyPressEvent(event);
 }
 
+void CFileView::ShowMenu(const std::vector<int>& ids, const QPoint& where, bool withDefault)
+{
+    QMenu* menu = m_pFrame->Router()->MakeMenu(ids, this);
+    if (withDefault && !menu->actions().isEmpty())
+        menu->setDefaultAction(menu->actions().first());
+    menu->exec(where);
+    delete menu;
+}
+
 void CFileView::contextMenuEvent(QContextMenuEvent* event)
 {
-    std::vector<int> ids;
     const int selected = GetSelectedItem();
-    const bool overHeader = m_nViewStyle == 1 && m_pHeader->geometry().contains(event->pos());
-    if (overHeader) {
-        for (int column = 0; column < COLUMN_COUNT; ++column)
-            ids.push_back(ID_COLUMN_THUMBNAIL + column);
-    } else if (selected >= 0) {
+    std::vector<int> ids;
+    if (selected >= 0) {
         ids = {ID_PLAY, 0, ID_SAVE, ID_OPEN_FOLDER, 0, ID_REMOVE_ITEM, ID_DELETE_FILE, 0, ID_PROPERTIES};
     } else {
         ids = {ID_PLAY_ALL, ID_SAVE_ALL, 0, ID_REMOVE_ALL_ITEMS, ID_DELETE_ALL_FILES, 0, ID_SELECT_ALL, 0,
@@ -519,6 +532,7 @@ void CFileView::contextMenuEvent(QContextMenuEvent* event)
     }
     QPoint where = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard) {
+        // From the keyboard: the first selected item when it shows, else near the top left.
         QPoint local(8, 8);
         if (selected >= 0) {
             const QPoint centre = visualItemRect(item(selected)).center();
@@ -527,11 +541,7 @@ void CFileView::contextMenuEvent(QContextMenuEvent* event)
         }
         where = viewport()->mapToGlobal(local);
     }
-    QMenu* menu = m_pFrame->Router()->MakeMenu(ids, this);
-    if (!overHeader && selected >= 0 && !menu->actions().isEmpty())
-        menu->setDefaultAction(menu->actions().first());
-    menu->exec(where);
-    delete menu;
+    ShowMenu(ids, where, selected >= 0);
 }
 
 }  // namespace vorlix

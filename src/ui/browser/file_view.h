@@ -102,6 +102,7 @@ private:
     std::vector<int> SelectedRows() const;
     std::vector<int> AllRows() const;
     void SetHot(int item, HoverButton button);
+    void ShowMenu(const std::vector<int>& ids, const QPoint& where, bool withDefault);
     void RefreshNode();
     // Stops the threads around a change of the items and starts them again.
     void RemoveRows(std::vector<int> rows);
