@@ -2,12 +2,16 @@
 // states, status texts, play requests, save naming, remove and delete, and
 // extraction with the real tools over a scanned folder.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QMenu>
 #include <QFile>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +349,47 @@ TEST_F(FileViewTest, HoverButtonsAndLinksAreHit)
         EXPECT_EQ(files->HitButton(QPoint(bounds.left() + 5, bounds.bottom() + 200), &item), HOVER_NONE) << style;
         EXPECT_EQ(item, -1) << style;
     }
+}
+
+// The texts of the next popup menu, which is then closed.
+QStringList NextMenu(const std::function<void()>& open)
+{
+    QStringList texts;
+    QTimer::singleShot(50, [&texts]() {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            for (QAction* action : popup->actions())
+                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            popup->close();
+        }
+    });
+    open();
+    return texts;
+}
+
+TEST_F(FileViewTest, ContextMenusOfHeaderItemsAndBackground)
+{
+    CFileView* files = Open(CATEGORY_VIDEO);
+    files->AddFile(MakeRecord({"/c/a", "a", "flv", 1, 0, 0, 0, 0}, CATEGORY_VIDEO));
+    EXPECT_TRUE(Run(ID_LIST_VIEW));
+    QApplication::processEvents();
+    const QStringList columns = NextMenu([&]() { emit files->Header()->customContextMenuRequested(QPoint(5, 5)); });
+    EXPECT_EQ(columns, QStringList({"Thumbnail", "File Name", "Format", "Resolution", "Duration", "Size", "Date",
+                                    "URL"}));
+    auto menuAt = [&](const QPoint& pos) {
+        return NextMenu([&]() {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, pos, files->viewport()->mapToGlobal(pos));
+            QApplication::sendEvent(files->viewport(), &event);
+        });
+    };
+    files->item(0)->setSelected(true);
+    const QStringList item = menuAt(QPoint(10, 10));
+    ASSERT_FALSE(item.isEmpty());
+    EXPECT_EQ(item.front(), QLatin1String("Play"));
+    EXPECT_TRUE(item.contains(QLatin1String("Delete File from Cache")));
+    files->clearSelection();
+    const QStringList background = menuAt(QPoint(10, 300));
+    EXPECT_TRUE(background.contains(QLatin1String("Save All...")));
+    EXPECT_TRUE(background.contains(QLatin1String("List View")));
 }
 
 TEST_F(FileViewTest, StatusPaneDescribesTheSelection)
