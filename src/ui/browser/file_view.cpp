@@ -157,9 +157,12 @@ const CFoundFile* CFileView::File(int index) const
 
 void CFileView::RemoveAllItems()
 {
+    const bool wasBusy = IsExtractBusy();
     StopExtraction(STOP_REQUESTED);
     clear();
     m_nHotItem = -1;
+    if (wasBusy)
+        StartExtraction();  // items of a running scan still come
 }
 
 void CFileView::RefreshNode()
@@ -187,14 +190,20 @@ std::vector<int> CFileView::AllRows() const
 
 void CFileView::RemoveRows(std::vector<int> rows)
 {
-    const bool wasBusy = IsExtractBusy();
-    StopExtraction(STOP_REQUESTED);
-    std::sort(rows.rbegin(), rows.rend());
-    for (int index : rows)
-        delete takeItem(index);
-    m_nHotItem = -1;
-    if (wasBusy)
-        StartExtraction();
+    if (rows.empty())
+        return;
+    if (static_cast<int>(rows.size()) == count()) {
+        RemoveAllItems();
+    } else {
+        const bool wasBusy = IsExtractBusy();
+        StopExtraction(STOP_REQUESTED);
+        std::sort(rows.rbegin(), rows.rend());
+        for (int index : rows)
+            delete takeItem(index);
+        m_nHotItem = -1;
+        if (wasBusy)
+            StartExtraction();
+    }
     RefreshNode();
 }
 

@@ -40,7 +40,7 @@ public:
     // The item takes the record; on the UI thread.
     void AddFile(std::unique_ptr<CFoundFile> file);
     const CFoundFile* File(int index) const;
-    // Stops extraction first: no thread may hold a record that goes.
+    // Stops extraction around it: no thread may hold a record that goes.
     void RemoveAllItems();
 
     // Extraction threads of this list (none for Flash).
