@@ -22,6 +22,7 @@
 #include "components/component_paths.h"
 #include "core/cache_entry_files.h"
 #include "core/found_file.h"
+#include "core/save_name.h"
 #include "ui/browser/file_columns.h"
 #include "ui/browser/file_grid_delegate.h"
 #include "ui/browser/file_report_delegate.h"
@@ -508,6 +509,23 @@ TEST(FileRemovalTest, WhichFilesDeleteTakes)
         file.m_strPath = c.path;
         EXPECT_EQ(FilesOfCacheEntry(file), c.paths) << c.path;
     }
+}
+
+TEST(FileSaverTest, ProposedNames)
+{
+    CFoundFile clip;
+    clip.m_strPath = "/cache/ABCDEF";
+    clip.m_strTitle = "clip";
+    clip.m_strFormat = "flv";
+    EXPECT_EQ(SaveFileName(clip), "clip.flv");
+    // A Flash record never gets a title: still no hidden ".swf".
+    CFoundFile flash;
+    flash.m_strPath = "/cache/0123";
+    flash.m_strFormat = "swf";
+    const std::string name = SaveFileName(flash);
+    EXPECT_FALSE(name.empty());
+    EXPECT_NE(name.front(), '.');
+    EXPECT_TRUE(name.size() > 4 && name.compare(name.size() - 4, 4, ".swf") == 0) << name;
 }
 
 TEST(FileSaverTest, BatchNamesNeverOverwriteEachOtherNorAskedFiles)

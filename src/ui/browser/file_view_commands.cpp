@@ -66,7 +66,8 @@ void CFileView::SaveOne(int row)
     const CFoundFile* file = File(row);
     if (!file)
         return;
-    COCFileDialog dialog(false, QString(), QString::fromStdString(file->m_strTitle + "." + file->m_strFormat),
+    // The naming rules of Save: never an empty or hidden name like ".swf".
+    COCFileDialog dialog(false, QString(), QString::fromStdString(SaveFileName(*file)),
                          QStringLiteral("All Files (*.*)|*.*||"), this);
     if (dialog.DoModal() != QDialog::Accepted)
         return;
