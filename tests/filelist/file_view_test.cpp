@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QMenu>
 #include <QFile>
 #include <QLocale>
@@ -488,6 +490,37 @@ TEST_F(FileViewTest, RemoveKeepsFilesDeleteRemovesOnlyWhatWentAway)
     EXPECT_FALSE(QFile::exists(kept));
     EXPECT_FALSE(QDir(test::TempFolder() + QStringLiteral("/data/Trash/files")).exists(QStringLiteral("kept")));
     EXPECT_EQ(files->count(), 1);
+}
+
+TEST_F(FileViewTest, DragOffersCleanFiles)
+{
+    CFileView* files = Open(CATEGORY_VIDEO);
+    const QString plain = CacheFile(QStringLiteral("plain.flv"), "FLV plain");
+    const QString entry = CacheFile(QStringLiteral("9F00AA"), "HEADERFLV bodyTRAILER");
+    auto a = MakeRecord({"", "plain", "flv", 9, 0, 0, 0, 0}, CATEGORY_VIDEO);
+    a->m_strPath = plain.toStdString();
+    auto b = MakeRecord({"", "clip", "flv", 8, 0, 0, 0, 0}, CATEGORY_VIDEO);
+    b->m_strPath = entry.toStdString();
+    b->m_container = ContainerKind::FirefoxCache2;
+    b->m_body.ranges = {{6, 8}};
+    files->AddFile(std::move(a));
+    files->AddFile(std::move(b));
+
+    const QList<QUrl> urls = files->DragUrls({0, 1});
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_EQ(urls[0].toLocalFile(), plain);
+    const QString copy = urls[1].toLocalFile();
+    EXPECT_EQ(QFileInfo(copy).fileName(), QLatin1String("clip.flv"));
+    QFile body(copy);
+    ASSERT_TRUE(body.open(QIODevice::ReadOnly));
+    EXPECT_EQ(body.readAll(), QByteArray("FLV body"));
+    EXPECT_EQ(QFileInfo(QFileInfo(copy).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0)
+        << "no one else reads the copies";
+    EXPECT_TRUE(files->DragUrls({}).isEmpty());
+
+    delete m_pFrame;  // the copies go with the list
+    m_pFrame = nullptr;
+    EXPECT_FALSE(QFile::exists(copy));
 }
 
 TEST(FileRemovalTest, WhichFilesDeleteTakes)

@@ -16,6 +16,7 @@
 #include "ui/browser/find_view.h"
 
 class QStandardItemModel;
+class QUrl;
 
 namespace vorlix {
 
@@ -69,6 +70,10 @@ public:
     // Deletes the rows' files (to the Trash, or for good after asking) and
     // removes the items whose files are gone.
     void DeleteFiles(const std::vector<int>& rows, bool permanent);
+
+    // What a drag of the rows offers: plain files as they are, bodies inside
+    // cache files as clean temporary copies.
+    QList<QUrl> DragUrls(const std::vector<int>& rows);
 
     void UpdateInformation() override;
     bool OnCommand(int id) override;

@@ -149,19 +149,19 @@ void CFileView::OpenFolder(int row)
     });
 }
 
-void CFileView::startDrag(Qt::DropActions)
+QList<QUrl> CFileView::DragUrls(const std::vector<int>& rows)
 {
-    const std::vector<int> rows = SelectedRows();
-    if (rows.empty())
-        return;
     QList<QUrl> urls;
     for (int row : rows) {
         const CFoundFile* file = File(row);
+        if (!file)
+            continue;
         if (file->m_container == ContainerKind::Plain) {
             urls << QUrl::fromLocalFile(QString::fromStdString(file->m_strPath));
             continue;
         }
-        // A body inside a cache file goes out as a clean copy named title.format.
+        // A body inside a cache file goes out as a clean copy named title.format,
+        // in a folder of our own (mode 0700) that goes with the list.
         if (m_strDragFolder.empty()) {
             std::string pattern = TempFolder() + "/~WuDrag.XXXXXX";
             if (mkdtemp(pattern.data()))
@@ -171,6 +171,12 @@ void CFileView::startDrag(Qt::DropActions)
         if (!m_strDragFolder.empty() && SaveIntoFolder(*file, m_strDragFolder, false, saved) == SAVE_OK)
             urls << QUrl::fromLocalFile(QString::fromStdString(saved));
     }
+    return urls;
+}
+
+void CFileView::startDrag(Qt::DropActions)
+{
+    const QList<QUrl> urls = DragUrls(SelectedRows());
     if (urls.isEmpty())
         return;
     auto* data = new QMimeData;
