@@ -1,28 +1,21 @@
 #include "ui/browser/file_saver.h"
 
+#include <filesystem>
 #include <set>
-#include <sys/stat.h>
 
 #include "core/save_body.h"
 #include "core/save_name.h"
 
 namespace vorlix {
 
-namespace {
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
-}  // namespace
-
 int CountExistingNames(const std::vector<const CFoundFile*>& files, const std::string& folder)
 {
     int existing = 0;
-    for (const CFoundFile* file : files)
-        existing += Exists(folder + "/" + SaveFileName(*file)) ? 1 : 0;
+    for (const CFoundFile* file : files) {
+        std::error_code error;  // a dangling link counts as taken
+        const std::string path = folder + "/" + SaveFileName(*file);
+        existing += std::filesystem::exists(std::filesystem::symlink_status(path, error)) ? 1 : 0;
+    }
     return existing;
 }
 
