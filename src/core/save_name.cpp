@@ -77,7 +77,9 @@ std::string SaveFileName(const CFoundFile& file)
     if (!file.m_strFormat.empty() && EndsWithExtension(title, file.m_strFormat))
         title.erase(title.find_last_of('.'));
     // The extension stays whole when a long title is cut.
-    std::string extension = file.m_strFormat.empty() ? "" : "." + SanitizeFileName(file.m_strFormat);
+    std::string extension;
+    if (!file.m_strFormat.empty())
+        extension = '.' + SanitizeFileName(file.m_strFormat);
     return SanitizeFileName(CutUtf8(title, SAVE_NAME_MAX_BYTES - extension.size())) + extension;
 }
 

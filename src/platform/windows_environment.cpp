@@ -191,8 +191,11 @@ std::string CWindowsEnvironment::ToHostPath(const std::string& windowsPath) cons
         pos = next + 1;
     }
     std::string host = drive;
-    for (const std::string& part : parts)
-        host += "/" + FindEntry(host, part);
+    for (const std::string& part : parts) {
+        std::string entry = FindEntry(host, part);
+        host += '/';
+        host += entry;
+    }
     return host;
 }
 
