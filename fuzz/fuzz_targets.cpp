@@ -3,6 +3,7 @@
 #include "container_targets.h"
 #include "core/found_file.h"
 #include "image_targets.h"
+#include "settings_file_targets.h"
 
 namespace vorlix::fuzz {
 
@@ -28,6 +29,8 @@ const FUZZ_TARGET kTargets[] = {
     {"simple-cache", ParseSimpleCacheBytes},
     {"simple-sparse", ParseSimpleSparseBytes},
     {"firefox-cache2", ParseFirefoxCacheBytes},
+    {"wine-registry", ParseRegistryBytes},
+    {"ini", ParseIniBytes},
 };
 
 }  // namespace
