@@ -49,11 +49,13 @@ public:
     virtual int RunApplication();
     virtual int ScanFolder(const std::string& folder, int recursive, const CScanFilter& filter,
                            IFoundFileSink& sink, const StopFlag* stopFlag);
-    // The identified record of one file, or none.
+    // The identified record of one file, or none. The walk also names the
+    // file relative to its open folder (`at`), which spares a path lookup.
     virtual std::unique_ptr<CFoundFile> CreateFoundFile(const std::string& path, int64_t size,
                                                         int64_t timeModified,
                                                         const CScanFilter& filter,
-                                                        const StopFlag* stopFlag);
+                                                        const StopFlag* stopFlag,
+                                                        const FILE_AT* at = nullptr);
     virtual bool IsSkippedExtension(const std::string& path) const;
     // Deletes everything inside the folder, keeps the folder; returns the failures.
     virtual int ClearFolder(const std::string& folder, const StopFlag* stopFlag,

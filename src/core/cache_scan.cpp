@@ -100,8 +100,9 @@ private:
         int64_t modified = st.st_mtime;
         if (modified <= m_filter.m_timeFrom)
             return;
+        FILE_AT at{dirFd, name};
         if (std::unique_ptr<CFoundFile> record =
-                m_app.CreateFoundFile(path, size, modified, m_filter, m_stopFlag))
+                m_app.CreateFoundFile(path, size, modified, m_filter, m_stopFlag, &at))
             m_sink.Add(std::move(record));
     }
 
@@ -140,7 +141,7 @@ int CCacheApp::ScanFolder(const std::string& folder, int recursive, const CScanF
 std::unique_ptr<CFoundFile> CCacheApp::CreateFoundFile(const std::string& path, int64_t size,
                                                        int64_t timeModified,
                                                        const CScanFilter& filter,
-                                                       const StopFlag* stopFlag)
+                                                       const StopFlag* stopFlag, const FILE_AT* at)
 {
     if (IsSkippedExtension(path))
         return nullptr;
@@ -148,7 +149,7 @@ std::unique_ptr<CFoundFile> CCacheApp::CreateFoundFile(const std::string& path, 
     record->m_strPath = path;
     record->m_nSize = size;
     record->m_timeModified = timeModified;
-    if (IdentifyCacheFile(*record, filter.m_dwCategories, stopFlag, filter.m_bModernFormats) != 0)
+    if (IdentifyCacheFile(*record, filter.m_dwCategories, stopFlag, filter.m_bModernFormats, at) != 0)
         return nullptr;
     // Inside a cache entry the size filter applies to the body.
     if (record->m_nSize < filter.m_nMinSize)

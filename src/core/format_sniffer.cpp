@@ -23,7 +23,7 @@ void CFormatSniffer::AddSignature(int32_t offset, const char* text)
     m_signatures.push_back(signature);
 }
 
-int CFormatSniffer::Match(const uint8_t* bytes, int count)
+int CFormatSniffer::Match(const uint8_t* bytes, int count) const
 {
     for (const SIGNATURE& s : m_signatures)
         if (count >= s.offset + s.length && std::memcmp(bytes + s.offset, s.bytes, s.length) == 0)
@@ -82,7 +82,7 @@ CIcoSniffer::CIcoSniffer() : CFormatSniffer("ico") { AddSignature(0, {0x00, 0x00
 
 CWebpSniffer::CWebpSniffer() : CFormatSniffer("webp") {}
 
-int CWebpSniffer::Match(const uint8_t* bytes, int count)
+int CWebpSniffer::Match(const uint8_t* bytes, int count) const
 {
     return IsRiff(bytes, count, "WEBP") ? 0 : -1;
 }
@@ -97,7 +97,7 @@ CFlvSniffer::CFlvSniffer() : CFormatSniffer("flv") { AddSignature(0, "FLV"); }
 
 CMp4Sniffer::CMp4Sniffer() : CFormatSniffer("mp4") {}
 
-int CMp4Sniffer::Match(const uint8_t* bytes, int count)
+int CMp4Sniffer::Match(const uint8_t* bytes, int count) const
 {
     if (count < 12)
         return -1;
@@ -178,7 +178,7 @@ CM4aSniffer::CM4aSniffer() : CFormatSniffer("m4a")
 
 CWavSniffer::CWavSniffer() : CFormatSniffer("wav") {}
 
-int CWavSniffer::Match(const uint8_t* bytes, int count)
+int CWavSniffer::Match(const uint8_t* bytes, int count) const
 {
     return IsRiff(bytes, count, "WAVE") ? 0 : -1;
 }

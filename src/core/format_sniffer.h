@@ -20,7 +20,7 @@ public:
     // Reads up to 64 bytes of a file (zero-filled) and matches them.
     virtual int MatchFile(const std::string& path);
     // 0 on a match, -1 otherwise.
-    virtual int Match(const uint8_t* bytes, int count);
+    virtual int Match(const uint8_t* bytes, int count) const;
 
     const std::string& Name() const { return m_strName; }
 
@@ -42,7 +42,7 @@ protected:
     class Class : public CFormatSniffer { \
     public: \
         Class(); \
-        int Match(const uint8_t* bytes, int count) override; \
+        int Match(const uint8_t* bytes, int count) const override; \
     };
 
 // Images

@@ -10,20 +10,26 @@ namespace vorlix {
 
 namespace {
 
+// One instance of a sniffer serves every file and thread: sniffers keep no
+// state, and building their signature lists per file cost more than matching.
+template <typename Sniffer>
+const CFormatSniffer& Shared()
+{
+    static const Sniffer sniffer;
+    return sniffer;
+}
+
 // Tries the sniffers of one group in order; the first match names the format.
 template <typename... Sniffers>
 int RunGroup(std::string& format, const uint8_t* bytes, int count)
 {
     format.clear();
-    int result = -1;
-    auto tryOne = [&](auto sniffer) {
-        if (result == 0 || sniffer.Match(bytes, count) != 0)
-            return;
-        format = sniffer.Name();
-        result = 0;
-    };
-    (tryOne(Sniffers()), ...);
-    return result;
+    for (const CFormatSniffer* sniffer : {&Shared<Sniffers>()...})
+        if (sniffer->Match(bytes, count) == 0) {
+            format = sniffer->Name();
+            return 0;
+        }
+    return -1;
 }
 
 // Category and format from the content type the cache kept.

@@ -1,5 +1,6 @@
 #include "core/identify_cache_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,12 +45,13 @@ int IdentifyEntryBody(CFoundFile& file, int fd, const uint8_t* head, size_t coun
 
 }  // namespace
 
-int IdentifyCacheFile(CFoundFile& file, uint32_t mask, const StopFlag* stopFlag, bool modernFormats)
+int IdentifyCacheFile(CFoundFile& file, uint32_t mask, const StopFlag* stopFlag, bool modernFormats,
+                      const FILE_AT* at)
 {
-    int fd = OpenRegularFile(file.m_strPath);
+    int64_t fileSize = 0;
+    int fd = OpenRegularFileAt(at ? *at : FILE_AT{AT_FDCWD, file.m_strPath.c_str()}, &fileSize);
     if (fd < 0)
         return -1;
-    int64_t fileSize = lseek(fd, 0, SEEK_END);
     uint8_t head[CONTAINER_HEAD_BYTES];
     size_t count = ReadAt(fd, head, sizeof head, 0);
     CONTAINER_ENTRY entry;

@@ -48,14 +48,14 @@ bool HasBrand(const uint8_t* bytes, int count, std::initializer_list<const char*
 
 CAvifSniffer::CAvifSniffer() : CFormatSniffer("avif") {}
 
-int CAvifSniffer::Match(const uint8_t* bytes, int count)
+int CAvifSniffer::Match(const uint8_t* bytes, int count) const
 {
     return HasBrand(bytes, count, {"avif", "avis"}) ? 0 : -1;
 }
 
 CHeicSniffer::CHeicSniffer() : CFormatSniffer("heic") {}
 
-int CHeicSniffer::Match(const uint8_t* bytes, int count)
+int CHeicSniffer::Match(const uint8_t* bytes, int count) const
 {
     return HasBrand(bytes, count, {"heic", "heix", "heim", "heis", "hevc", "hevx", "hevm", "hevs"})
                ? 0
@@ -64,7 +64,7 @@ int CHeicSniffer::Match(const uint8_t* bytes, int count)
 
 CMkvSniffer::CMkvSniffer() : CFormatSniffer("mkv") {}
 
-int CMkvSniffer::Match(const uint8_t* bytes, int count)
+int CMkvSniffer::Match(const uint8_t* bytes, int count) const
 {
     static const uint8_t kEbml[4] = {0x1A, 0x45, 0xDF, 0xA3};
     return count >= 4 && std::memcmp(bytes, kEbml, 4) == 0 ? 0 : -1;
@@ -72,7 +72,7 @@ int CMkvSniffer::Match(const uint8_t* bytes, int count)
 
 CM4sSniffer::CM4sSniffer() : CFormatSniffer("m4s") {}
 
-int CM4sSniffer::Match(const uint8_t* bytes, int count)
+int CM4sSniffer::Match(const uint8_t* bytes, int count) const
 {
     if (count < 8 || Be32(bytes) < 8)
         return -1;
@@ -81,7 +81,7 @@ int CM4sSniffer::Match(const uint8_t* bytes, int count)
 
 CTsPacketSniffer::CTsPacketSniffer() : CFormatSniffer("ts") {}
 
-int CTsPacketSniffer::Match(const uint8_t* bytes, int count)
+int CTsPacketSniffer::Match(const uint8_t* bytes, int count) const
 {
     return count > 188 && bytes[0] == 0x47 && bytes[188] == 0x47 ? 0 : -1;
 }
@@ -90,7 +90,7 @@ CMpegAudioSniffer::CMpegAudioSniffer() : CFormatSniffer("mp3") {}
 
 // An MPEG audio frame header: 11 sync bits, a version and layer that are not
 // reserved, a bit rate that is not "bad" and a known sampling rate.
-int CMpegAudioSniffer::Match(const uint8_t* bytes, int count)
+int CMpegAudioSniffer::Match(const uint8_t* bytes, int count) const
 {
     if (count < 4 || bytes[0] != 0xFF || (bytes[1] & 0xE0) != 0xE0)
         return -1;
@@ -102,7 +102,7 @@ int CMpegAudioSniffer::Match(const uint8_t* bytes, int count)
 CAdtsSniffer::CAdtsSniffer() : CFormatSniffer("aac") {}
 
 // ADTS: 12 sync bits, layer 0, a sampling-frequency index below 13.
-int CAdtsSniffer::Match(const uint8_t* bytes, int count)
+int CAdtsSniffer::Match(const uint8_t* bytes, int count) const
 {
     if (count < 7 || bytes[0] != 0xFF || (bytes[1] & 0xF6) != 0xF0)
         return -1;
@@ -112,21 +112,21 @@ int CAdtsSniffer::Match(const uint8_t* bytes, int count)
 COpusSniffer::COpusSniffer() : CFormatSniffer("opus") {}
 
 // The first Ogg page's packet starts at 28 when it has one segment.
-int COpusSniffer::Match(const uint8_t* bytes, int count)
+int COpusSniffer::Match(const uint8_t* bytes, int count) const
 {
     return At(bytes, count, 0, "OggS") && At(bytes, count, 28, "OpusHead") ? 0 : -1;
 }
 
 COggSniffer::COggSniffer() : CFormatSniffer("ogg") {}
 
-int COggSniffer::Match(const uint8_t* bytes, int count)
+int COggSniffer::Match(const uint8_t* bytes, int count) const
 {
     return At(bytes, count, 0, "OggS") ? 0 : -1;
 }
 
 CFlacSniffer::CFlacSniffer() : CFormatSniffer("flac") {}
 
-int CFlacSniffer::Match(const uint8_t* bytes, int count)
+int CFlacSniffer::Match(const uint8_t* bytes, int count) const
 {
     return At(bytes, count, 0, "fLaC") ? 0 : -1;
 }

@@ -16,7 +16,7 @@ constexpr int MODERN_SNIFF_BYTES = 256;
     class Class : public CFormatSniffer { \
     public: \
         Class(); \
-        int Match(const uint8_t* bytes, int count) override; \
+        int Match(const uint8_t* bytes, int count) const override; \
     };
 
 // Images

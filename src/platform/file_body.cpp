@@ -126,15 +126,23 @@ int64_t FILE_BODY::StoredSize() const
 
 int OpenRegularFile(const std::string& path)
 {
+    return OpenRegularFileAt({AT_FDCWD, path.c_str()});
+}
+
+int OpenRegularFileAt(FILE_AT file, int64_t* size)
+{
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int fd = openat(file.dirFd, file.name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return -1;
+    // Checked on the open file: what the walk saw may have been swapped since.
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return -1;
     }
+    if (size)
+        *size = st.st_size;
     return fd;
 }
 

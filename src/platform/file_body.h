@@ -33,6 +33,16 @@ struct FILE_BODY {
 // never blocks or is read). Returns the descriptor, or -1.
 int OpenRegularFile(const std::string& path);
 
+// A file named relative to an open folder, so that opening it does not look
+// up the folder's path again; {AT_FDCWD, path} names a file by its path.
+struct FILE_AT {
+    int dirFd;
+    const char* name;
+};
+
+// OpenRegularFile for a FILE_AT; `size` (when given) receives the file's size.
+int OpenRegularFileAt(FILE_AT file, int64_t* size = nullptr);
+
 // pread that retries on interruption; returns the bytes read (fewer at end of file).
 size_t ReadAt(int fd, uint8_t* dst, size_t count, int64_t offset);
 
