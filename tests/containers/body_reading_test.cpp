@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 
@@ -14,33 +13,11 @@
 namespace vorlix {
 namespace {
 
-std::vector<uint8_t> Media(size_t size)
-{
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>((i * 7) ^ (i >> 9));
-    return bytes;
-}
-
-// windowBits as zlib takes them: 15 + 16 gzip, 15 zlib wrapper, -15 raw deflate.
-std::vector<uint8_t> Compress(const std::vector<uint8_t>& data, int windowBits)
-{
-    z_stream zs{};
-    deflateInit2(&zs, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::vector<uint8_t> out(deflateBound(&zs, data.size()) + 32);
-    zs.next_in = const_cast<Bytef*>(data.data());
-    zs.avail_in = static_cast<uInt>(data.size());
-    zs.next_out = out.data();
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
+using test::Compress;
 
 TEST(BodyReading, RangesAndEncodings)
 {
-    const std::vector<uint8_t> media = Media(200000);
+    const std::vector<uint8_t> media = test::PatternBytes(200000);
     struct Case {
         const char* what;
         std::vector<uint8_t> stored;  // written after 10 bytes of header

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,27 +15,11 @@
 namespace vorlix {
 namespace {
 
-std::vector<uint8_t> Pattern(size_t size)
-{
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>((i * 31) ^ (i >> 7));
-    return bytes;
-}
+using test::PatternBytes;
 
 std::vector<uint8_t> Gzip(const std::vector<uint8_t>& data)
 {
-    z_stream zs{};
-    deflateInit2(&zs, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::vector<uint8_t> out(deflateBound(&zs, data.size()) + 32);
-    zs.next_in = const_cast<Bytef*>(data.data());
-    zs.avail_in = static_cast<uInt>(data.size());
-    zs.next_out = out.data();
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
+    return test::Compress(data, 15 + 16);
 }
 
 // Names in folder other than the ones given: temporary files left behind.
@@ -71,7 +54,7 @@ protected:
 
 TEST_F(SaveTest, WritesOnlyTheBodyDecoded)
 {
-    const std::vector<uint8_t> media = Pattern(300000);  // several read and inflate buffers
+    const std::vector<uint8_t> media = PatternBytes(300000);  // several read and inflate buffers
     struct Case {
         const char* what;
         std::vector<uint8_t> stored;
@@ -92,13 +75,13 @@ TEST_F(SaveTest, WritesOnlyTheBodyDecoded)
 
 TEST_F(SaveTest, NeverReplacesAnExistingFileUnlessTold)
 {
-    MakeCacheFile(Pattern(1000), BodyEncoding::Identity);
+    MakeCacheFile(PatternBytes(1000), BodyEncoding::Identity);
     const std::string target = m_target.Path("clip.mp4");
     test::WriteFile(target, {'o', 'l', 'd'});
     EXPECT_EQ(SaveBody(m_file, target, false), SAVE_EXISTS);
     EXPECT_EQ(test::ReadFile(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
     EXPECT_EQ(SaveBody(m_file, target, true), SAVE_OK);
-    EXPECT_EQ(test::ReadFile(target), Pattern(1000));
+    EXPECT_EQ(test::ReadFile(target), PatternBytes(1000));
     EXPECT_TRUE(Leftovers(m_target, {"clip.mp4"}).empty());
 }
 
@@ -108,7 +91,7 @@ TEST_F(SaveTest, FailureLeavesNoTargetAndNoTemporaryFile)
         const char* what;
         std::function<void()> setUp;
     };
-    const std::vector<uint8_t> media = Pattern(5000);
+    const std::vector<uint8_t> media = PatternBytes(5000);
     std::vector<uint8_t> cutGzip = Gzip(media);
     cutGzip.resize(cutGzip.size() / 2);
     const Case cases[] = {
@@ -129,7 +112,7 @@ TEST_F(SaveTest, FailureLeavesNoTargetAndNoTemporaryFile)
 
 TEST_F(SaveTest, StopsOnRequestWithoutLeavingAnything)
 {
-    MakeCacheFile(Pattern(1000), BodyEncoding::Identity);
+    MakeCacheFile(PatternBytes(1000), BodyEncoding::Identity);
     StopFlag stop{STOP_REQUESTED};
     EXPECT_EQ(SaveBody(m_file, m_target.Path("out"), false, &stop), SAVE_STOPPED);
     EXPECT_TRUE(Leftovers(m_target, {}).empty());
@@ -137,7 +120,7 @@ TEST_F(SaveTest, StopsOnRequestWithoutLeavingAnything)
 
 TEST_F(SaveTest, NeverWritesOverTheCacheFileItself)
 {
-    MakeCacheFile(Pattern(1000), BodyEncoding::Identity);
+    MakeCacheFile(PatternBytes(1000), BodyEncoding::Identity);
     const std::vector<uint8_t> before = test::ReadFile(m_file.m_strPath);
     EXPECT_EQ(SaveBody(m_file, m_file.m_strPath, true), SAVE_FAILED);
     EXPECT_EQ(test::ReadFile(m_file.m_strPath), before);
@@ -146,7 +129,7 @@ TEST_F(SaveTest, NeverWritesOverTheCacheFileItself)
 
 TEST_F(SaveTest, IntoFolderNumbersTakenNames)
 {
-    MakeCacheFile(Pattern(1000), BodyEncoding::Identity);
+    MakeCacheFile(PatternBytes(1000), BodyEncoding::Identity);
     m_file.m_strUrl = "https://a.test/media/clip.mp4?token=1";
     m_file.m_strFormat = "mp4";
     std::vector<std::string> saved;

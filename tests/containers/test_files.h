@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 namespace vorlix::test {
 
 // A fresh folder removed with everything in it when the test ends.
@@ -49,6 +51,31 @@ inline std::string Sha256Of(const std::string& path)
         pclose(pipe);
     }
     return digest;
+}
+
+// Bytes that look like no format and repeat no short period.
+inline std::vector<uint8_t> PatternBytes(size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>((i * 31) ^ (i >> 7));
+    return bytes;
+}
+
+// windowBits as zlib takes them: 15 + 16 gzip, 15 zlib wrapper, -15 raw deflate.
+inline std::vector<uint8_t> Compress(const std::vector<uint8_t>& data, int windowBits)
+{
+    z_stream zs{};
+    deflateInit2(&zs, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    std::vector<uint8_t> out(deflateBound(&zs, data.size()) + 32);
+    zs.next_in = const_cast<Bytef*>(data.data());
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
 }
 
 }  // namespace vorlix::test
