@@ -13,6 +13,7 @@
 #include "core/cache_app.h"
 #include "core/containers/firefox_cache_entry.h"
 #include "core/identify_cache_file.h"
+#include "platform/ascii_text.h"
 
 namespace vorlix {
 
@@ -166,10 +167,7 @@ bool CCacheApp::IsSkippedExtension(const std::string& path) const
     size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || dot < nameStart)
         return false;
-    std::string extension = path.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::string extension = AsciiLower(path.substr(dot));
     for (const std::string& skipped : m_skippedExtensions)
         if (extension == skipped)
             return true;

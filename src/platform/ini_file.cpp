@@ -9,15 +9,6 @@ namespace vorlix {
 
 namespace {
 
-std::string Trim(const std::string& text)
-{
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
-
 std::string Unquote(const std::string& value)
 {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -27,14 +18,6 @@ std::string Unquote(const std::string& value)
 }
 
 }  // namespace
-
-std::string AsciiLower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string& text)
 {
@@ -82,21 +65,21 @@ void CIniFile::Parse(const std::string& text)
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        std::string line = Trim(text.substr(start, end - start));
+        std::string line = TrimBlanks(text.substr(start, end - start));
         start = end + 1;
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
         if (line[0] == '[') {
             size_t close = line.find(']');
-            section = AsciiLower(Trim(line.substr(1, close == std::string::npos ? std::string::npos
+            section = AsciiLower(TrimBlanks(line.substr(1, close == std::string::npos ? std::string::npos
                                                                                  : close - 1)));
             continue;
         }
         size_t equals = line.find('=');
         if (equals == std::string::npos)
             continue;
-        m_entries.push_back({section, AsciiLower(Trim(line.substr(0, equals))),
-                             Unquote(Trim(line.substr(equals + 1)))});
+        m_entries.push_back({section, AsciiLower(TrimBlanks(line.substr(0, equals))),
+                             Unquote(TrimBlanks(line.substr(equals + 1)))});
     }
 }
 

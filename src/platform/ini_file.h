@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_text.h"
+
 namespace vorlix {
 
 class CIniFile {
@@ -29,7 +31,5 @@ private:
 
 // Reads a whole small text file, at most maxBytes. False when it cannot be read.
 bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string& text);
-
-std::string AsciiLower(std::string text);
 
 }  // namespace vorlix

@@ -7,16 +7,11 @@
 #include "core/containers/firefox_cache_entry.h"
 #include "core/containers/simple_cache_entry.h"
 #include "core/containers/simple_sparse_entry.h"
+#include "platform/ascii_text.h"
 
 namespace vorlix {
 
 namespace {
-
-bool EndsWith(const std::string& text, const char* suffix)
-{
-    size_t length = std::char_traits<char>::length(suffix);
-    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
-}
 
 // The headers of a piecewise entry are kept by its `_0` file.
 void TakeHeadersOfSibling(const std::string& sparsePath, CONTAINER_ENTRY& entry)

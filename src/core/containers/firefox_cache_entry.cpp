@@ -10,6 +10,7 @@
 #include "core/containers/byte_order.h"
 #include "core/containers/file_tail.h"
 #include "core/containers/http_headers.h"
+#include "platform/ascii_text.h"
 
 namespace vorlix {
 
@@ -26,11 +27,6 @@ std::string_view BaseName(const std::string& path, size_t& slash)
 {
     slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 // The body length a JavaScript entry keeps before its compiled form: "alt-data"

@@ -4,28 +4,13 @@
 
 #include <cstring>
 
+#include "platform/ascii_text.h"
+
 namespace vorlix {
 
 namespace {
 
 bool IsLineEnd(uint8_t c) { return c == 0 || c == '\r' || c == '\n'; }
-
-std::string Trim(const std::string& text)
-{
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 }  // namespace
 
@@ -39,8 +24,9 @@ std::string FindHeaderValue(const uint8_t* data, size_t size, const char* name)
             ++end;
         if (end - line > nameLength && data[line + nameLength] == ':' &&
             strncasecmp(reinterpret_cast<const char*>(data + line), name, nameLength) == 0)
-            return Trim(std::string(reinterpret_cast<const char*>(data + line + nameLength + 1),
-                                    end - line - nameLength - 1));
+            return TrimBlanks(std::string(reinterpret_cast<const char*>(data + line + nameLength + 1),
+                                          end - line - nameLength - 1),
+                              " \t");
         line = end + 1;
     }
     return {};
@@ -48,7 +34,7 @@ std::string FindHeaderValue(const uint8_t* data, size_t size, const char* name)
 
 BodyEncoding EncodingOf(const std::string& contentEncoding)
 {
-    std::string value = Lower(Trim(contentEncoding));
+    std::string value = AsciiLower(TrimBlanks(contentEncoding, " \t"));
     if (value.empty() || value == "identity")
         return BodyEncoding::Identity;
     if (value == "gzip" || value == "x-gzip")
@@ -61,7 +47,7 @@ BodyEncoding EncodingOf(const std::string& contentEncoding)
 void ApplyResponseHeaders(const uint8_t* data, size_t size, CONTAINER_ENTRY& entry)
 {
     std::string type = FindHeaderValue(data, size, "content-type");
-    entry.contentType = Lower(Trim(type.substr(0, type.find(';'))));
+    entry.contentType = AsciiLower(TrimBlanks(type.substr(0, type.find(';')), " \t"));
     entry.body.encoding = EncodingOf(FindHeaderValue(data, size, "content-encoding"));
 }
 
