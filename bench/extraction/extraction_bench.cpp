@@ -11,7 +11,7 @@
 
 #include "components/component_paths.h"
 #include "core/extract_workers.h"
-#include "ui/browser/component_media_tools.h"
+#include "components/component_media_tools.h"
 
 using namespace vorlix;
 

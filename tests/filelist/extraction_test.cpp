@@ -15,7 +15,7 @@
 #include "core/file_extraction.h"
 #include "core/frame_deviation.h"
 #include "platform/temp_file.h"
-#include "ui/browser/component_media_tools.h"
+#include "components/component_media_tools.h"
 
 namespace vorlix {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/extract_workers.h"
-#include "ui/browser/component_media_tools.h"
+#include "components/component_media_tools.h"
 #include "ui/browser/file_paint.h"
 #include "ui/browser/find_view.h"
 

@@ -1,4 +1,4 @@
-#include "ui/browser/component_media_tools.h"
+#include "components/component_media_tools.h"
 
 #include "components/encode_component.h"
 #include "components/media_info_document.h"
