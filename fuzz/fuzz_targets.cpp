@@ -1,7 +1,7 @@
 #include "fuzz_targets.h"
 
 #include "container_targets.h"
-#include "core/found_file.h"
+#include "core/model/found_file.h"
 #include "image_targets.h"
 #include "settings_file_targets.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "components/component_paths.h"
-#include "core/extract_workers.h"
+#include "core/extract/extract_workers.h"
 #include "components/component_media_tools.h"
 
 using namespace vorlix;

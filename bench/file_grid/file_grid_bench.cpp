@@ -18,9 +18,9 @@
 
 #include "app/app_resources.h"
 #include "app/app_settings.h"
-#include "core/cache_app.h"
-#include "core/file_extraction.h"
-#include "core/found_file.h"
+#include "core/sources/cache_app.h"
+#include "core/extract/file_extraction.h"
+#include "core/model/found_file.h"
 #include "ui/browser/file_view.h"
 #include "ui/browser/filter_panel.h"
 #include "ui/browser/filter_tree_node.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/app_resources.h"
-#include "core/cache_app.h"
+#include "core/sources/cache_app.h"
 #include "ui/browser/file_view.h"
 #include "ui/browser/filter_panel.h"
 #include "ui/browser/filter_tree_node.h"

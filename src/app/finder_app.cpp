@@ -9,8 +9,8 @@
 #include "app/app_resources.h"
 #include "app/app_settings.h"
 #include "app/main_frame.h"
-#include "core/cache_app.h"
-#include "core/cache_app_list.h"
+#include "core/sources/cache_app.h"
+#include "core/sources/cache_app_list.h"
 #include "platform/host_environment.h"
 #include "ui/framework/command_ids.h"
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_settings.h"
-#include "core/cache_app.h"
+#include "core/sources/cache_app.h"
 #include "ui/browser/find_frame.h"
 #include "ui/framework/command_ids.h"
 

@@ -4,7 +4,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
-#include "core/cache_app_list.h"
+#include "core/sources/cache_app_list.h"
 
 namespace vorlix {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/found_file.h"
+#include "core/model/found_file.h"
 
 namespace vorlix {
 

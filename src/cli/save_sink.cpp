@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/save_body.h"
+#include "core/save/save_body.h"
 
 namespace vorlix {
 

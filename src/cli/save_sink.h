@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/found_file_sink.h"
+#include "core/scan/found_file_sink.h"
 
 namespace vorlix {
 

@@ -10,7 +10,7 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/save_sink.h"
-#include "core/cache_apps.h"
+#include "core/sources/cache_apps.h"
 #include "platform/linux_host.h"
 
 namespace vorlix {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/media_info.h"
+#include "core/model/media_info.h"
 
 namespace vorlix {
 

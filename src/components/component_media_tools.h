@@ -1,7 +1,7 @@
 // The probe and encoder tools of the Components folder, as extraction uses them.
 #pragma once
 
-#include "core/file_extraction.h"
+#include "core/extract/file_extraction.h"
 
 namespace vorlix {
 

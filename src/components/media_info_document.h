@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/found_file.h"
-#include "core/media_info.h"
+#include "core/model/found_file.h"
+#include "core/model/media_info.h"
 
 namespace vorlix {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "components/component.h"
-#include "core/media_info.h"
+#include "core/model/media_info.h"
 
 namespace vorlix {
 

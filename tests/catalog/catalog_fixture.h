@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cache_app_list.h"
+#include "core/sources/cache_app_list.h"
 
 namespace vorlix {
 

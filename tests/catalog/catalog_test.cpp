@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog_fixture.h"
-#include "core/cache_apps.h"
+#include "core/sources/cache_apps.h"
 #include "platform/host_environment.h"
 
 namespace vorlix {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog_fixture.h"
-#include "core/locate_rules.h"
+#include "core/sources/locate_rules.h"
 #include "platform/host_environment.h"
 
 namespace vorlix {

@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "core/identify_cache_file.h"
-#include "core/save_body.h"
+#include "core/identify/identify_cache_file.h"
+#include "core/save/save_body.h"
 #include "test_files.h"
 
 namespace vorlix {

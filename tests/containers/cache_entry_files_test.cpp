@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/cache_entry_files.h"
+#include "core/save/cache_entry_files.h"
 #include "test_files.h"
 
 namespace vorlix {

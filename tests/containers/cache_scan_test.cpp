@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "core/cache_apps.h"
+#include "core/sources/cache_apps.h"
 #include "test_files.h"
 
 namespace vorlix {

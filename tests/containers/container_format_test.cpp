@@ -15,8 +15,8 @@
 #include "core/containers/firefox_cache_entry.h"
 #include "core/containers/http_headers.h"
 #include "core/containers/simple_cache_entry.h"
-#include "core/identify_cache_file.h"
-#include "core/save_body.h"
+#include "core/identify/identify_cache_file.h"
+#include "core/save/save_body.h"
 #include "test_files.h"
 
 namespace vorlix {

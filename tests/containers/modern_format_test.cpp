@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/content_type.h"
-#include "core/found_file.h"
-#include "core/modern_format_sniffer.h"
+#include "core/identify/content_type.h"
+#include "core/model/found_file.h"
+#include "core/identify/modern_format_sniffer.h"
 
 namespace vorlix {
 namespace {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/save_body.h"
-#include "core/save_name.h"
+#include "core/save/save_body.h"
+#include "core/save/save_name.h"
 #include "test_files.h"
 
 namespace vorlix {

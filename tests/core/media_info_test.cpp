@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/media_info.h"
+#include "core/model/media_info.h"
 
 namespace vorlix {
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "components/component_paths.h"
-#include "core/extract_workers.h"
-#include "core/file_extraction.h"
-#include "core/frame_deviation.h"
+#include "core/extract/extract_workers.h"
+#include "core/extract/file_extraction.h"
+#include "core/extract/frame_deviation.h"
 #include "platform/temp_file.h"
 #include "components/component_media_tools.h"
 

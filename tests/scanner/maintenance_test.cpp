@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/cache_apps.h"
+#include "core/sources/cache_apps.h"
 
 namespace vorlix {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cache_apps.h"
+#include "core/sources/cache_apps.h"
 
 namespace vorlix {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/finder_app.h"
 #include "app/main_frame.h"
-#include "core/cache_app.h"
+#include "core/sources/cache_app.h"
 #include "ui/browser/app_view.h"
 #include "ui/browser/clear_cache_dialog.h"
 #include "ui/browser/filter_panel.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/cache_app.h"
+#include "core/sources/cache_app.h"
 
 namespace vorlix::test {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/found_file.h"
+#include "core/model/found_file.h"
 #include "platform/file_body.h"
 
 namespace vorlix {

@@ -1,3 +1,7 @@
+// core/containers: readers of the browsers' cache containers (Chromium
+// simple and block-file caches, Firefox cache2). Bytes in, body ranges and
+// headers out; uses nothing else of the core.
+//
 // Tells a cache entry from a plain file and reads where the entry's body is.
 // Costs nothing beyond the first bytes for a plain file; a simple-cache or
 // cache2 entry adds one read of its end.

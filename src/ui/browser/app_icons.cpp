@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QImage>
 
-#include "core/cache_app.h"
+#include "core/sources/cache_app.h"
 
 namespace vorlix {
 

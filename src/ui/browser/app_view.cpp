@@ -1,6 +1,6 @@
 #include "ui/browser/app_view.h"
 
-#include "core/cache_app.h"
+#include "core/sources/cache_app.h"
 #include "ui/browser/clear_cache_dialog.h"
 #include "ui/browser/filter_panel.h"
 #include "ui/browser/filter_tree_node.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/cache_app.h"
+#include "core/sources/cache_app.h"
 #include "ui/browser/app_view.h"
 #include "ui/browser/filter_tree_node.h"
 #include "ui/controls/image_static.h"

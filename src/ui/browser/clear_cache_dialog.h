@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "core/found_file.h"
+#include "core/model/found_file.h"
 #include "ui/framework/message_target.h"
 
 class QListWidget;

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "core/found_file.h"
+#include "core/model/found_file.h"
 
 namespace vorlix {
 

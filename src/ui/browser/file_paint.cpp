@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 
-#include "core/found_file.h"
+#include "core/model/found_file.h"
 
 namespace vorlix {
 

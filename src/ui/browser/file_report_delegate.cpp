@@ -5,7 +5,7 @@
 
 #include "app/app_resources.h"
 #include "app/app_settings.h"
-#include "core/found_file.h"
+#include "core/model/found_file.h"
 #include "ui/browser/file_columns.h"
 #include "ui/browser/file_paint.h"
 #include "ui/browser/file_view.h"

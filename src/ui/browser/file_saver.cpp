@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <set>
 
-#include "core/save_body.h"
-#include "core/save_name.h"
+#include "core/save/save_body.h"
+#include "core/save/save_name.h"
 
 namespace vorlix {
 

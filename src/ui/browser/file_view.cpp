@@ -11,7 +11,7 @@
 
 #include "app/app_resources.h"
 #include "app/app_settings.h"
-#include "core/found_file.h"
+#include "core/model/found_file.h"
 #include "ui/browser/file_columns.h"
 #include "ui/browser/file_grid_delegate.h"
 #include "ui/browser/file_report_delegate.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/extract_workers.h"
+#include "core/extract/extract_workers.h"
 #include "components/component_media_tools.h"
 #include "ui/browser/file_paint.h"
 #include "ui/browser/find_view.h"

@@ -13,10 +13,10 @@
 #include <QUrl>
 
 #include "app/app_settings.h"
-#include "core/cache_entry_files.h"
-#include "core/found_file.h"
-#include "core/save_body.h"
-#include "core/save_name.h"
+#include "core/save/cache_entry_files.h"
+#include "core/model/found_file.h"
+#include "core/save/save_body.h"
+#include "core/save/save_name.h"
 #include "platform/process_start.h"
 #include "platform/temp_file.h"
 #include "ui/browser/file_columns.h"

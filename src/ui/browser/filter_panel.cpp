@@ -11,7 +11,7 @@
 #include <ctime>
 
 #include "app/app_settings.h"
-#include "core/cache_app.h"
+#include "core/sources/cache_app.h"
 #include "ui/browser/app_icons.h"
 #include "ui/browser/app_view.h"
 #include "ui/browser/file_view.h"

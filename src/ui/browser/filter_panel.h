@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/scan_filter.h"
+#include "core/scan/scan_filter.h"
 
 class QCheckBox;
 class QComboBox;

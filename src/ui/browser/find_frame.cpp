@@ -2,7 +2,7 @@
 
 #include <QStatusTipEvent>
 
-#include "core/cache_app.h"
+#include "core/sources/cache_app.h"
 #include "ui/browser/app_view.h"
 #include "ui/browser/file_view.h"
 #include "ui/browser/filter_panel.h"

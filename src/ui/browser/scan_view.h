@@ -5,8 +5,8 @@
 #include <memory>
 #include <thread>
 
-#include "core/found_file_sink.h"
-#include "core/scan_filter.h"
+#include "core/scan/found_file_sink.h"
+#include "core/scan/scan_filter.h"
 #include "ui/browser/tile_view.h"
 
 namespace vorlix {

@@ -7,7 +7,7 @@
 
 #include "app/app_resources.h"
 #include "app/app_settings.h"
-#include "core/cache_app.h"
+#include "core/sources/cache_app.h"
 #include "ui/browser/app_view.h"
 #include "ui/browser/filter_tree_node.h"
 #include "ui/browser/find_frame.h"

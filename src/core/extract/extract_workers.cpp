@@ -1,0 +1,93 @@
+#include "core/extract/extract_workers.h"
+
+#include <chrono>
+
+namespace vorlix {
+
+int ExtractThreadCount(int32_t category)
+{
+    switch (category) {
+    case CATEGORY_IMAGE:
+    case CATEGORY_AUDIO:
+        return 1;
+    case CATEGORY_VIDEO:
+        return 2;  // each video takes two tool runs
+    default:
+        return 0;
+    }
+}
+
+CExtractWorkers::CExtractWorkers(IExtractHost& host, IMediaTools& tools) : m_host(host), m_tools(tools) {}
+
+CExtractWorkers::~CExtractWorkers()
+{
+    m_bStopExtract = STOP_CLOSING;
+    for (std::thread& thread : m_threads)
+        if (thread.joinable())
+            thread.join();
+}
+
+int CExtractWorkers::StartExtraction(int32_t category)
+{
+    m_nExtractThreads = ExtractThreadCount(category);
+    m_bStopExtract = STOP_NONE;
+    for (int slot = 0; slot < m_nExtractThreads; ++slot) {
+        if (m_threads[slot].joinable())
+            continue;
+        try {
+            m_threads[slot] = std::thread([this, slot] { ExtractLoop(slot); });
+        } catch (const std::system_error&) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int CExtractWorkers::OnExtractDone(int slot)
+{
+    if (slot < 0 || slot >= MAX_EXTRACT_THREADS)
+        return -1;
+    if (m_threads[slot].joinable())
+        m_threads[slot].join();
+    return 0;
+}
+
+bool CExtractWorkers::HasThread(int slot) const
+{
+    return slot >= 0 && slot < MAX_EXTRACT_THREADS && m_threads[slot].joinable();
+}
+
+void CExtractWorkers::SetSettings(const EXTRACT_SETTINGS& settings)
+{
+    m_nThumbWidth = settings.thumbWidth;
+    m_nThumbHeight = settings.thumbHeight;
+    m_nFirstFrameMs = settings.firstFrameMs;
+}
+
+EXTRACT_SETTINGS CExtractWorkers::Settings() const
+{
+    return {m_nThumbWidth.load(), m_nThumbHeight.load(), m_nFirstFrameMs.load()};
+}
+
+int CExtractWorkers::ExtractLoop(int slot)
+{
+    int index = slot;
+    while (!IsStopped(&m_bStopExtract)) {
+        if (index >= m_host.ExtractItemCount()) {
+            if (!m_host.IsScanRunning())
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(EXTRACT_POLL_MS));
+            continue;
+        }
+        CFoundFile work;
+        if (const CFoundFile* record = m_host.BeginExtractItem(index, work)) {
+            int result = GetInfo(work, m_tools, Settings(), &m_bStopExtract);
+            m_host.EndExtractItem(record, work, result);
+        }
+        index += m_nExtractThreads;
+    }
+    m_host.OnExtractThreadEnd(slot);
+    return 0;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,171 @@
+#include "core/extract/file_extraction.h"
+
+#include <cctype>
+
+#include "core/extract/frame_deviation.h"
+#include "core/save/save_name.h"
+#include "platform/temp_file.h"
+
+namespace vorlix {
+
+namespace {
+
+std::string Trimmed(const std::string& text)
+{
+    size_t begin = 0, end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// What the list shows before the probe gives a title: the name the file had
+// on the web when the cache kept its URL (cache files are named by hash).
+std::string DisplayName(const CFoundFile& file)
+{
+    std::string name = UrlTitle(file.m_strUrl);
+    return name.empty() ? file.FileName() : name;
+}
+
+// The info bits' done/busy test; sets busy when the step is to run.
+int ClaimInfo(CFoundFile& file)
+{
+    if (file.m_wState & STATE_INFO_DONE)
+        return 0;
+    if (file.m_wState & STATE_INFO_BUSY)
+        return 1;
+    file.m_wState |= STATE_INFO_BUSY;
+    return -1;
+}
+
+// Keeps the picture as the record's thumbnail, scaled down to the box when
+// larger; only the scaled picture is kept, drawing centres it in the box.
+bool KeepThumbnail(CImage& picture, const EXTRACT_SETTINGS& settings, CFoundFile& file)
+{
+    if (picture.Width() <= settings.thumbWidth && picture.Height() <= settings.thumbHeight) {
+        file.m_thumbnail = std::move(picture);
+        return true;
+    }
+    if (picture.ScaledToFit(settings.thumbWidth, settings.thumbHeight, file.m_thumbnail))
+        return true;
+    file.m_thumbnail.Destroy();
+    return false;
+}
+
+}  // namespace
+
+bool ToolRangeArgument(const CFoundFile& file, std::string& extra)
+{
+    extra.clear();
+    if (file.m_body.encoding != BodyEncoding::Identity)
+        return false;
+    if (file.m_body.IsWholeFile())
+        return true;
+    extra = "-range ";
+    for (size_t i = 0; i < file.m_body.ranges.size(); ++i) {
+        const BODY_RANGE& range = file.m_body.ranges[i];
+        if (i > 0)
+            extra += ',';
+        extra += std::to_string(range.offset) + ':' + std::to_string(range.length);
+    }
+    return true;
+}
+
+int GetInfo(CFoundFile& file, IMediaTools& tools, const EXTRACT_SETTINGS& settings, const StopFlag* stopFlag)
+{
+    int result = -1;
+    switch (file.m_nCategory) {
+    case CATEGORY_IMAGE:
+        result = ReadImage(file, settings);
+        break;
+    case CATEGORY_VIDEO:
+        result = ReadMediaInfo(file, tools, stopFlag);
+        if (result == 0)
+            result = MakeVideoThumbnail(file, tools, settings, stopFlag);
+        break;
+    case CATEGORY_AUDIO:
+        result = ReadMediaInfo(file, tools, stopFlag);
+        break;
+    }
+    return result == 0 ? 0 : -1;
+}
+
+int ReadMediaInfo(CFoundFile& file, IMediaTools& tools, const StopFlag* stopFlag)
+{
+    int claim = ClaimInfo(file);
+    if (claim >= 0)
+        return claim;
+    std::string extra;
+    if (!ToolRangeArgument(file, extra) || tools.Probe(file.m_strPath, extra, file.m_mediaInfo, stopFlag) != 0)
+        return -1;
+    const CMediaInfo& info = file.m_mediaInfo;
+    if (info.m_dwFlags & MEDIA_HAS_VIDEO) {
+        file.m_nCategory = CATEGORY_VIDEO;
+        if (const CStreamInfo* video = info.GetVideoStream()) {
+            file.m_nWidth = video->m_nWidth;
+            file.m_nHeight = video->m_nHeight;
+        }
+    } else if (info.m_dwFlags & MEDIA_HAS_AUDIO) {
+        file.m_nCategory = CATEGORY_AUDIO;
+    }
+    file.m_strTitle = Trimmed(info.m_meta.m_strTitle);
+    if (file.m_strTitle.empty())
+        file.m_strTitle = DisplayName(file);
+    file.m_wState = (file.m_wState & ~STATE_INFO_BUSY) | STATE_INFO_DONE;
+    return 0;
+}
+
+int ReadImage(CFoundFile& file, const EXTRACT_SETTINGS& settings)
+{
+    int claim = ClaimInfo(file);
+    if (claim >= 0)
+        return claim;
+    CImage image;
+    if (!image.LoadForBox(file.m_strPath, file.m_body, settings.thumbWidth, settings.thumbHeight))
+        return -1;
+    file.m_nWidth = image.SourceWidth();
+    file.m_nHeight = image.SourceHeight();
+    if (!KeepThumbnail(image, settings, file))
+        return -1;
+    file.m_strTitle = DisplayName(file);
+    file.m_wState = (file.m_wState & ~STATE_INFO_BUSY) | STATE_INFO_DONE | STATE_THUMB_DONE;
+    return 0;
+}
+
+int MakeVideoThumbnail(CFoundFile& file, IMediaTools& tools, const EXTRACT_SETTINGS& settings,
+                       const StopFlag* stopFlag)
+{
+    if (file.m_nCategory != CATEGORY_VIDEO)
+        return -1;
+    if (file.m_wState & STATE_THUMB_DONE)
+        return 0;
+    if (file.m_wState & STATE_THUMB_BUSY)
+        return 1;
+    int result = -1;
+    file.m_wState |= STATE_THUMB_BUSY;
+    std::string extra;
+    CTempFile frameFile;
+    if (ToolRangeArgument(file, extra) && !frameFile.Path().empty()) {
+        int32_t t = settings.firstFrameMs;
+        const int64_t duration = file.m_mediaInfo.GetDurationMs();
+        while (!IsStopped(stopFlag)) {
+            if (tools.ExtractFrame(file.m_strPath, extra, frameFile.Path(), t, stopFlag) != 0 || IsStopped(stopFlag))
+                break;
+            CImage frame;
+            if (!frame.Load(frameFile.Path(), ImageFormat::Jpeg) || IsStopped(stopFlag))
+                break;
+            if (FrameDeviation(frame) >= BLANK_FRAME_LIMIT) {
+                result = KeepThumbnail(frame, settings, file) ? 0 : -1;
+                break;
+            }
+            if (t >= FRAME_LAST_RETRY_MS || t >= duration)
+                break;
+            t += FRAME_RETRY_STEP_MS;
+        }
+    }
+    file.m_wState = (file.m_wState & ~STATE_THUMB_BUSY) | STATE_THUMB_DONE;
+    return result;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,50 @@
+// core/extract: details, thumbnails, frame choice and the worker threads
+// that make them. Uses model, save (names) and platform; tools come in
+// through IMediaTools.
+//
+// Reading a found file's details and making its thumbnail, on an extraction
+// thread. The tools that do the video and audio work come in through
+// IMediaTools so that the core stays free of how they are run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/model/found_file.h"
+
+namespace vorlix {
+
+class IMediaTools {
+public:
+    virtual ~IMediaTools() = default;
+    // Resets and fills `info`. 0 or -1 (a stop gives -1 too). `extra` holds
+    // the "-range ..." arguments of a body inside a cache container.
+    virtual int Probe(const std::string& path, const std::string& extra, CMediaInfo& info,
+                      const StopFlag* stopFlag) = 0;
+    // One JPEG frame at timeMs into `output`. 0 or -1.
+    virtual int ExtractFrame(const std::string& path, const std::string& extra, const std::string& output,
+                             int32_t timeMs, const StopFlag* stopFlag) = 0;
+};
+
+struct EXTRACT_SETTINGS {
+    int thumbWidth = 160;    // ThumbnailL
+    int thumbHeight = 120;
+    int firstFrameMs = 100;  // Thumbnail.Time
+};
+
+constexpr int32_t FRAME_RETRY_STEP_MS = 2000;
+constexpr int32_t FRAME_LAST_RETRY_MS = 10000;
+
+// "-range OFF:LEN,..." for a body inside a container, empty for a whole file.
+// False when the tools cannot read the body in place (it is compressed).
+bool ToolRangeArgument(const CFoundFile& file, std::string& extra);
+
+// 0 when the details (and for videos the thumbnail) are there, else -1.
+int GetInfo(CFoundFile& file, IMediaTools& tools, const EXTRACT_SETTINGS& settings, const StopFlag* stopFlag);
+// 0 done (now or before), 1 busy elsewhere, -1 failed.
+int ReadMediaInfo(CFoundFile& file, IMediaTools& tools, const StopFlag* stopFlag);
+int ReadImage(CFoundFile& file, const EXTRACT_SETTINGS& settings);
+int MakeVideoThumbnail(CFoundFile& file, IMediaTools& tools, const EXTRACT_SETTINGS& settings,
+                       const StopFlag* stopFlag);
+
+}  // namespace vorlix

@@ -1,0 +1,85 @@
+#include "core/identify/identify_cache_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/containers/container_reader.h"
+#include "core/identify/modern_format_sniffer.h"
+
+namespace vorlix {
+
+namespace {
+
+void TakeEntry(CFoundFile& file, CONTAINER_ENTRY& entry)
+{
+    file.m_strPath = entry.path;
+    file.m_container = entry.kind;
+    file.m_strUrl = std::move(entry.url);
+    file.m_strContentType = std::move(entry.contentType);
+    file.m_body = std::move(entry.body);
+    file.m_nSize = file.m_body.StoredSize();
+}
+
+// Identifies the body of an entry from head (the file's first `count`
+// bytes) when they hold its start, else from a read of the decoded body.
+int IdentifyEntryBody(CFoundFile& file, int fd, const uint8_t* head, size_t count, uint32_t mask,
+                      const StopFlag* stopFlag, bool modernFormats)
+{
+    size_t wanted = modernFormats ? MODERN_SNIFF_BYTES : SNIFF_BYTES;
+    const FILE_BODY& body = file.m_body;
+    if (body.encoding == BodyEncoding::Identity && !body.ranges.empty()) {
+        const BODY_RANGE& first = body.ranges.front();
+        int64_t usable = std::min<int64_t>(first.length, static_cast<int64_t>(wanted));
+        if ((first.length >= usable || body.ranges.size() == 1) && first.offset + usable <= int64_t(count))
+            return file.IdentifyBytes(head + first.offset, static_cast<int>(usable), mask, stopFlag,
+                                      modernFormats);
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadBodyFd(fd, body, wanted, bytes))
+        bytes.clear();  // an encoding we cannot undo: only the content type can tell
+    return file.IdentifyBytes(bytes.data(), static_cast<int>(bytes.size()), mask, stopFlag, modernFormats);
+}
+
+}  // namespace
+
+int IdentifyCacheFile(CFoundFile& file, uint32_t mask, const StopFlag* stopFlag, bool modernFormats,
+                      const FILE_AT* at)
+{
+    int64_t fileSize = 0;
+    int fd = OpenRegularFileAt(at ? *at : FILE_AT{AT_FDCWD, file.m_strPath.c_str()}, &fileSize);
+    if (fd < 0)
+        return -1;
+    uint8_t head[CONTAINER_HEAD_BYTES];
+    size_t count = ReadAt(fd, head, sizeof head, 0);
+    CONTAINER_ENTRY entry;
+    int result;
+    if (ReadContainerEntry(file.m_strPath, fd, fileSize, head, count, entry) == 0) {
+        TakeEntry(file, entry);
+        result = file.m_nSize > 0
+                     ? IdentifyEntryBody(file, fd, head, count, mask, stopFlag, modernFormats)
+                     : -1;
+    } else {
+        result = file.IdentifyBytes(head, static_cast<int>(count), mask, stopFlag, modernFormats);
+    }
+    close(fd);
+    return result;
+}
+
+int IdentifyContainerEntry(CFoundFile& file, CONTAINER_ENTRY entry, uint32_t mask,
+                           const StopFlag* stopFlag, bool modernFormats)
+{
+    TakeEntry(file, entry);
+    if (file.m_nSize <= 0)
+        return -1;
+    int fd = OpenRegularFile(file.m_strPath);
+    if (fd < 0)
+        return -1;
+    int result = IdentifyEntryBody(file, fd, nullptr, 0, mask, stopFlag, modernFormats);
+    close(fd);
+    return result;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,98 @@
+// core/model: the found-file record and its media details; the vocabulary
+// every other part of the core speaks. Uses imaging and platform only.
+//
+// One media file found in a cache, its media category and extraction state.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "core/model/media_info.h"
+#include "imaging/image.h"
+#include "platform/file_body.h"
+
+namespace vorlix {
+
+enum : int32_t {
+    CATEGORY_NONE = 0,
+    CATEGORY_IMAGE = 1,
+    CATEGORY_VIDEO = 2,
+    CATEGORY_AUDIO = 3,
+    CATEGORY_FLASH = 4,
+};
+
+enum : uint32_t {
+    FIND_IMAGE = 1,
+    FIND_VIDEO = 2,
+    FIND_AUDIO = 4,
+    FIND_FLASH = 8,
+    FIND_ALL = FIND_IMAGE | FIND_VIDEO | FIND_AUDIO | FIND_FLASH,
+};
+
+constexpr uint32_t CategoryMask(int32_t category) { return category > 0 ? 1u << (category - 1) : 0; }
+
+enum : uint16_t {
+    STATE_INFO_BUSY = 0x0001,
+    STATE_THUMB_BUSY = 0x0002,
+    STATE_INFO_DONE = 0x0100,
+    STATE_THUMB_DONE = 0x0200,
+};
+
+// Where the media body lives: a plain file, or an entry of a browser's cache.
+enum class ContainerKind { Plain, ChromiumSimple, ChromiumBlock, FirefoxCache2 };
+
+// Stop flag values written by the owner of a worker.
+enum : int32_t { STOP_NONE = 0, STOP_REQUESTED = 2, STOP_CLOSING = 3 };
+using StopFlag = std::atomic<int32_t>;
+
+inline bool IsStopped(const StopFlag* stopFlag)
+{
+    return stopFlag && stopFlag->load(std::memory_order_relaxed) != 0;
+}
+
+constexpr int SNIFF_BYTES = 64;
+
+class CFoundFile {
+public:
+    CFoundFile();
+    virtual ~CFoundFile();
+    CFoundFile(const CFoundFile&) = delete;
+    CFoundFile& operator=(const CFoundFile&) = delete;
+
+    // Sets m_nCategory and m_strFormat from the first 64 bytes of the body.
+    // 0 recognised, -1 not, 1 stopped after a group failed.
+    int Identify(uint32_t mask, const StopFlag* stopFlag, bool modernFormats = false);
+    // Identification of bytes already read; `count` is what the file gave.
+    int IdentifyBytes(const uint8_t* bytes, int count, uint32_t mask, const StopFlag* stopFlag,
+                      bool modernFormats = false);
+
+    int IdentifyImage(const uint8_t* bytes, int count, const StopFlag* stopFlag);
+    int IdentifyFlash(const uint8_t* bytes, int count, const StopFlag* stopFlag);
+    int IdentifyVideo(const uint8_t* bytes, int count, const StopFlag* stopFlag);
+    int IdentifyAudio(const uint8_t* bytes, int count, const StopFlag* stopFlag);
+
+    // The file-name part of m_strPath.
+    std::string FileName() const;
+
+    std::string m_strPath;
+    int32_t m_nCategory = CATEGORY_NONE;
+    std::string m_strFormat;
+    std::string m_strTitle;
+    int64_t m_nSize = -1;  // of the body
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
+    int64_t m_timeModified = 0;  // seconds since 1970
+    CMediaInfo m_mediaInfo;
+    CImage m_thumbnail;
+    uint16_t m_wState = 0;
+
+    // Inside a cache container: what the cache kept about the response.
+    ContainerKind m_container = ContainerKind::Plain;
+    std::string m_strUrl;
+    std::string m_strContentType;
+    FILE_BODY m_body;  // whole file for plain files
+};
+
+}  // namespace vorlix

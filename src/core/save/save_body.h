@@ -1,0 +1,35 @@
+// core/save: clean bodies written to a target, Save names, and the files
+// that make up one cache entry (for Delete). Uses model and platform.
+//
+// Save: writes the clean body of a found file (only the body of a cache
+// entry, decoded when it was stored gzip- or deflate-encoded) to a target.
+// The bytes go to a temporary file (mode 0600) beside the target, which is
+// renamed onto the target only once complete: a failure leaves neither a
+// partial target nor the temporary file.
+#pragma once
+
+#include <string>
+
+#include "core/model/found_file.h"
+
+namespace vorlix {
+
+enum : int {
+    SAVE_OK = 0,
+    SAVE_FAILED = -1,
+    SAVE_STOPPED = 1,
+    SAVE_EXISTS = 2,  // the target exists and was left alone
+};
+
+// Writes the body to target. An existing target is replaced only when
+// `overwrite` is set (and never when it is the found file itself).
+int SaveBody(const CFoundFile& file, const std::string& target, bool overwrite,
+             const StopFlag* stopFlag = nullptr);
+
+// Writes the body into folder as SaveFileName(file); without `overwrite` an
+// existing name is numbered "name (2).ext", "name (3).ext", ... instead.
+// savedPath receives the path written.
+int SaveIntoFolder(const CFoundFile& file, const std::string& folder, bool overwrite,
+                   std::string& savedPath, const StopFlag* stopFlag = nullptr);
+
+}  // namespace vorlix

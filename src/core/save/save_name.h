@@ -1,0 +1,29 @@
+// Names for saved copies: title.format, where the title of a file found in a
+// cache is the last segment of its URL's path, else its title or file name.
+#pragma once
+
+#include <string>
+
+#include "core/model/found_file.h"
+
+namespace vorlix {
+
+constexpr size_t SAVE_NAME_MAX_BYTES = 200;
+
+// A usable file name from untrusted text: no '/', NUL or control characters,
+// no leading dot (so never "." or ".."), not empty, at most
+// SAVE_NAME_MAX_BYTES bytes cut at a character boundary.
+std::string SanitizeFileName(const std::string& name);
+
+// The last segment of a URL's path without query or fragment, percent-decoded;
+// empty when the URL has none.
+std::string UrlTitle(const std::string& url);
+
+// title.format for a found file, sanitised. A title that already ends in
+// ".<format>" is not given the extension twice.
+std::string SaveFileName(const CFoundFile& file);
+
+// "name (n).ext" (n >= 2), or name itself for n < 2.
+std::string NumberedFileName(const std::string& name, int n);
+
+}  // namespace vorlix

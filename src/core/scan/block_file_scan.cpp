@@ -1,0 +1,69 @@
+#include "core/scan/block_file_scan.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/containers/block_file_cache.h"
+#include "core/identify/identify_cache_file.h"
+
+namespace vorlix {
+
+namespace {
+
+bool HasBlockFileIndex(int dirFd)
+{
+    int fd = openat(dirFd, "index", O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    uint8_t head[32];
+    bool found = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAt(fd, head, sizeof head, 0) == sizeof head &&
+                 IsBlockFileIndex(head, sizeof head);
+    close(fd);
+    return found;
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+}  // namespace
+
+bool BLOCK_FILE_FOLDER::Handled(const std::string& name) const
+{
+    return isCache && (IsBlockFileBookkeeping(name) || bodyFiles.count(name) != 0);
+}
+
+BLOCK_FILE_FOLDER ScanBlockFileFolder(int dirFd, const std::string& folder, const CScanFilter& filter,
+                                      IFoundFileSink& sink, const StopFlag* stopFlag)
+{
+    BLOCK_FILE_FOLDER result;
+    std::vector<CONTAINER_ENTRY> entries;
+    if (!HasBlockFileIndex(dirFd) || ReadBlockFileCache(folder, entries, stopFlag) != 0)
+        return result;
+    result.isCache = true;
+    for (CONTAINER_ENTRY& entry : entries) {
+        std::string name = NameOf(entry.path);
+        if (!IsBlockFileBookkeeping(name))
+            result.bodyFiles.insert(name);
+        if (IsStopped(stopFlag))
+            continue;
+        struct stat st;
+        int64_t size = entry.body.StoredSize();
+        if (size <= 0 || size < filter.m_nMinSize || fstatat(dirFd, name.c_str(), &st, 0) != 0)
+            continue;
+        int64_t time = entry.timeCreated > 0 ? entry.timeCreated : static_cast<int64_t>(st.st_mtime);
+        if (time <= filter.m_timeFrom)
+            continue;
+        auto record = std::make_unique<CFoundFile>();
+        record->m_timeModified = time;
+        if (IdentifyContainerEntry(*record, std::move(entry), filter.m_dwCategories, stopFlag,
+                                   filter.m_bModernFormats) == 0)
+            sink.Add(std::move(record));
+    }
+    return result;
+}
+
+}  // namespace vorlix
