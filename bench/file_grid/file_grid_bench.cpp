@@ -16,8 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_resources.h"
-#include "app/app_settings.h"
+#include "ui/common/app_resources.h"
+#include "ui/common/app_settings.h"
 #include "core/sources/cache_app.h"
 #include "core/extract/file_extraction.h"
 #include "core/model/found_file.h"

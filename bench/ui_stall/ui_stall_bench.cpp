@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/app_resources.h"
+#include "ui/common/app_resources.h"
 #include "core/sources/cache_app.h"
 #include "ui/browser/file_view.h"
 #include "ui/browser/filter_panel.h"

@@ -6,8 +6,8 @@
 #include <QSettings>
 #include <QUrl>
 
-#include "app/app_resources.h"
-#include "app/app_settings.h"
+#include "ui/common/app_resources.h"
+#include "ui/common/app_settings.h"
 #include "app/main_frame.h"
 #include "core/sources/cache_app.h"
 #include "core/sources/cache_app_list.h"

@@ -6,7 +6,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/app_settings.h"
+#include "ui/common/app_settings.h"
 #include "core/sources/cache_app.h"
 #include "ui/browser/find_frame.h"
 #include "ui/framework/command_ids.h"

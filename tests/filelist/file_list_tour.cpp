@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "app/app_settings.h"
+#include "ui/common/app_settings.h"
 #include "app/finder_app.h"
 #include "app/main_frame.h"
 #include "ui/browser/file_view.h"

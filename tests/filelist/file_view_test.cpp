@@ -19,8 +19,8 @@
 
 #include "../ui/qt_environment.h"
 #include "../ui/test_apps.h"
-#include "app/app_resources.h"
-#include "app/app_settings.h"
+#include "ui/common/app_resources.h"
+#include "ui/common/app_settings.h"
 #include "components/component_paths.h"
 #include "core/save/cache_entry_files.h"
 #include "core/model/found_file.h"

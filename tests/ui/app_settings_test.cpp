@@ -3,8 +3,8 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
-#include "app/app_resources.h"
-#include "app/app_settings.h"
+#include "ui/common/app_resources.h"
+#include "ui/common/app_settings.h"
 
 #include "qt_environment.h"
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_resources.h"
-#include "app/app_settings.h"
+#include "ui/common/app_resources.h"
+#include "ui/common/app_settings.h"
 #include "app/main_frame.h"
 #include "qt_environment.h"
 #include "test_apps.h"

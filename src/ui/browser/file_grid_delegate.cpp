@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "app/app_resources.h"
-#include "app/app_settings.h"
+#include "ui/common/app_resources.h"
+#include "ui/common/app_settings.h"
 #include "core/model/found_file.h"
 #include "ui/browser/file_columns.h"
 #include "ui/browser/file_paint.h"

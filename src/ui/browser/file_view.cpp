@@ -9,8 +9,8 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 
-#include "app/app_resources.h"
-#include "app/app_settings.h"
+#include "ui/common/app_resources.h"
+#include "ui/common/app_settings.h"
 #include "core/model/found_file.h"
 #include "ui/browser/file_columns.h"
 #include "ui/browser/file_grid_delegate.h"

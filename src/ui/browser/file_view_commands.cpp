@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "app/app_settings.h"
+#include "ui/common/app_settings.h"
 #include "core/save/cache_entry_files.h"
 #include "core/model/found_file.h"
 #include "core/save/save_body.h"

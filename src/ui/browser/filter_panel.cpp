@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <ctime>
 
-#include "app/app_settings.h"
+#include "ui/common/app_settings.h"
 #include "core/sources/cache_app.h"
 #include "ui/browser/app_icons.h"
 #include "ui/browser/app_view.h"

@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QPainter>
 
-#include "app/app_resources.h"
+#include "ui/common/app_resources.h"
 #include "ui/browser/file_view.h"
 #include "ui/browser/filter_tree_node.h"
 

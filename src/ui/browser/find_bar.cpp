@@ -6,7 +6,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/app_resources.h"
+#include "ui/common/app_resources.h"
 #include "ui/framework/command_ids.h"
 #include "ui/framework/command_router.h"
 

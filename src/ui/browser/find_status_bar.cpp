@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QStyle>
 
-#include "app/app_resources.h"
+#include "ui/common/app_resources.h"
 
 namespace vorlix {
 

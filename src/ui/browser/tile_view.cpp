@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "app/app_resources.h"
-#include "app/app_settings.h"
+#include "ui/common/app_resources.h"
+#include "ui/common/app_settings.h"
 #include "core/sources/cache_app.h"
 #include "ui/browser/app_view.h"
 #include "ui/browser/filter_tree_node.h"

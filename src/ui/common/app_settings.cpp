@@ -1,4 +1,4 @@
-#include "app/app_settings.h"
+#include "ui/common/app_settings.h"
 
 #include <QSettings>
 
