@@ -12,6 +12,7 @@ PACKAGES=(
   libmpv-dev
   libgtest-dev libgmock-dev
   xvfb xauth imagemagick ffmpeg file
+  python3 openssl
 )
 
 bash "$(dirname "$0")/install-packages.sh" "${PACKAGES[@]}"
