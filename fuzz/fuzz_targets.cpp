@@ -1,6 +1,7 @@
 #include "fuzz_targets.h"
 
 #include "container_targets.h"
+#include "core/identify/swf_header.h"
 #include "core/model/found_file.h"
 #include "image_targets.h"
 #include "settings_file_targets.h"
@@ -17,6 +18,12 @@ void Sniffers(const uint8_t* data, size_t size)
     file.IdentifyBytes(data, count, FIND_ALL, nullptr, true);
 }
 
+void SwfHeader(const uint8_t* data, size_t size)
+{
+    SWF_HEADER header;
+    ReadSwfHeader({data, size}, header);
+}
+
 const FUZZ_TARGET kTargets[] = {
     {"sniffers", Sniffers},
     {"bmp", DecodeBmpBytes},
@@ -31,6 +38,7 @@ const FUZZ_TARGET kTargets[] = {
     {"firefox-cache2", ParseFirefoxCacheBytes},
     {"wine-registry", ParseRegistryBytes},
     {"ini", ParseIniBytes},
+    {"swf-header", SwfHeader},
 };
 
 }  // namespace

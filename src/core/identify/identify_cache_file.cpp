@@ -21,6 +21,7 @@ void TakeEntry(CFoundFile& file, CONTAINER_ENTRY& entry)
     file.m_strContentType = std::move(entry.contentType);
     file.m_body = std::move(entry.body);
     file.m_nSize = file.m_body.StoredSize();
+    file.m_nStoredTotal = entry.storedTotal;
 }
 
 // Identifies the body of an entry from head (the file's first `count`

@@ -93,6 +93,7 @@ public:
     std::string m_strUrl;
     std::string m_strContentType;
     FILE_BODY m_body;  // whole file for plain files
+    int64_t m_nStoredTotal = 0;  // every stored body byte, also those past a gap
 };
 
 }  // namespace vorlix

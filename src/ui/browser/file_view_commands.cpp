@@ -24,6 +24,7 @@
 #include "ui/browser/file_view.h"
 #include "ui/browser/find_frame.h"
 #include "ui/browser/player_host.h"
+#include "ui/browser/properties_dialog.h"
 #include "ui/browser/scan_view.h"
 #include "ui/controls/folder_dialog.h"
 #include "ui/controls/oc_file_dialog.h"
@@ -227,7 +228,11 @@ bool CFileView::OnCommand(int id)
         SelectAll(true);
         return true;
     case ID_PROPERTIES:
-        return true;  // its dialog is not there yet; the command stays disabled
+        if (!selected.empty()) {
+            CPropertiesDlg dialog(File(selected[0]), this);
+            dialog.DoModal();
+        }
+        return true;
     }
     return OnViewCommand(id);
 }
@@ -251,10 +256,8 @@ bool CFileView::OnUpdateCommand(CCmdUI& cmdUI)
     case ID_OPEN_FOLDER:
     case ID_REMOVE_ITEM:
     case ID_DELETE_FILE:
-        cmdUI.Enable(anySelected);
-        return true;
     case ID_PROPERTIES:
-        cmdUI.Enable(false);
+        cmdUI.Enable(anySelected);
         return true;
     case ID_PLAY_ALL:
     case ID_SAVE_ALL:
