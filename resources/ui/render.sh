@@ -14,6 +14,9 @@ for c in image video audio flash; do
   for s in 16 32 64; do render "category_$c.svg" "category_${c}_$s.png" $s $s; done
 done
 for t in rescan stop divider play save; do render "tool_$t.svg" "tool_$t.png" 24 24; done
+for t in go_back save previous next zoom_in zoom_out original_size fit_window full_screen; do
+  render "view_$t.svg" "view_$t.png" 20 20
+done
 for c in hand grab drag; do render "cursor_$c.svg" "cursor_$c.png" 32 32; done
 # The 13 spinner frames turn one template by 360/13 degrees each.
 for i in $(seq 0 12); do

@@ -268,7 +268,7 @@ TEST_F(FileViewTest, CommandStatesFollowItemsSelectionAndCategory)
         {CATEGORY_AUDIO, true, false, false},
         {CATEGORY_FLASH, false, false, false},
     };
-    const int itemCommands[] = {ID_PLAY, ID_SAVE, ID_OPEN_FOLDER, ID_REMOVE_ITEM, ID_DELETE_FILE};
+    const int itemCommands[] = {ID_PLAY, ID_SAVE, ID_OPEN_FOLDER, ID_REMOVE_ITEM, ID_DELETE_FILE, ID_PROPERTIES};
     const int allCommands[] = {ID_PLAY_ALL, ID_SAVE_ALL, ID_REMOVE_ALL_ITEMS, ID_DELETE_ALL_FILES, ID_SELECT_ALL};
     for (const auto& c : categories) {
         CFileView* files = Open(c.category);
@@ -284,7 +284,6 @@ TEST_F(FileViewTest, CommandStatesFollowItemsSelectionAndCategory)
         files->item(0)->setSelected(true);
         for (int id : itemCommands)
             EXPECT_TRUE(Query(id).m_bEnabled) << id;
-        EXPECT_FALSE(Query(ID_PROPERTIES).m_bEnabled) << "no dialog yet";
         EXPECT_EQ(Query(ID_SHOW_DURATION).m_bEnabled, c.duration) << c.category;
         EXPECT_EQ(Query(ID_SHOW_QUALITY).m_bEnabled, c.quality) << c.category;
         EXPECT_EQ(Query(ID_SHOW_RESOLUTION).m_bEnabled, c.resolution) << c.category;
