@@ -11,9 +11,7 @@ int CCommandLine::AddArg(const std::string& text)
 {
     if (text.empty())
         return -1;
-    if (!m_strLine.empty())
-        m_strLine += ' ';
-    m_strLine += text;
+    m_args.push_back(text);
     return 0;
 }
 
@@ -27,6 +25,12 @@ int CCommandLine::AddPair(const std::string& a, const std::string& b)
     AddArg(a);
     AddArg(b);
     return 0;
+}
+
+void CCommandLine::AddArgs(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args)
+        AddArg(arg);
 }
 
 bool ParseIntArg(const std::string& text, int64_t minimum, int64_t maximum, int64_t& value)

@@ -1,17 +1,17 @@
-// Building a tool's command line: one string of blank-separated arguments,
-// nothing escaped; paths and filter chains are wrapped in double quotes by
-// the callers' formats.
+// Building a tool's argument vector: each argument stays one argument,
+// whatever blanks or quotes it holds; nothing is ever joined and split.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace vorlix {
 
 class CCommandLine {
 public:
-    // Appends the text after one blank; -1 (nothing appended) when it is empty.
+    // Appends the text as one argument; -1 (nothing appended) when it is empty.
     int AddArg(const std::string& text);
     int AddArg(const char* text);
 
@@ -34,11 +34,12 @@ public:
     }
 
     int AddPair(const std::string& a, const std::string& b);
+    void AddArgs(const std::vector<std::string>& args);
 
-    const std::string& Text() const { return m_strLine; }
+    const std::vector<std::string>& Args() const { return m_args; }
 
 private:
-    std::string m_strLine;
+    std::vector<std::string> m_args;
 };
 
 // A decimal integer argument within [minimum, maximum]; false otherwise.

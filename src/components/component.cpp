@@ -12,14 +12,14 @@ int CComponent::SetPath(const std::string& path)
     return 0;
 }
 
-int CComponent::Execute(const std::string& commandLine, const StopFlag* stopFlag)
+int CComponent::Execute(const std::vector<std::string>& args, const StopFlag* stopFlag)
 {
     // A bare name means the tool was not found: never run whatever file of
     // that name the current folder happens to hold.
     struct stat st;
     if (m_strPath.find('/') == std::string::npos || stat(m_strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
-    return RunProcess(m_strPath, SplitCommandLine(commandLine), stopFlag) == 0 ? 0 : -1;
+    return RunProcess(m_strPath, args, stopFlag) == 0 ? 0 : -1;
 }
 
 }  // namespace vorlix

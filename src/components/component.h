@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/model/found_file.h"
 
@@ -13,11 +14,11 @@ public:
     virtual ~CComponent() = default;
 
     virtual int SetPath(const std::string& path);
-    // Runs m_strPath with the arguments of the command line (the first names
-    // the tool) and waits, following the stop flag when one is given. 0 when
-    // the tool exited with 0, else -1 (a bare name, not found, not started,
-    // failed, or ended by a stop).
-    virtual int Execute(const std::string& commandLine, const StopFlag* stopFlag);
+    // Runs m_strPath with the arguments (the first names the tool), each
+    // handed over as it is, and waits, following the stop flag when one is
+    // given. 0 when the tool exited with 0, else -1 (a bare name, not found,
+    // not started, failed, or ended by a stop).
+    virtual int Execute(const std::vector<std::string>& args, const StopFlag* stopFlag);
 
     std::string m_strPath;
 };

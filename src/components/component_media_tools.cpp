@@ -5,13 +5,13 @@
 
 namespace vorlix {
 
-int CComponentMediaTools::Probe(const std::string& path, const std::string& extra, CMediaInfo& info,
+int CComponentMediaTools::Probe(const std::string& path, const std::vector<std::string>& extra, CMediaInfo& info,
                                 const StopFlag* stopFlag)
 {
     return Load(info, path, stopFlag, extra);
 }
 
-int CComponentMediaTools::ExtractFrame(const std::string& path, const std::string& extra, const std::string& output,
+int CComponentMediaTools::ExtractFrame(const std::string& path, const std::vector<std::string>& extra, const std::string& output,
                                        int32_t timeMs, const StopFlag* stopFlag)
 {
     // No format: the encoder writes "image2", which is JPEG data.

@@ -7,9 +7,9 @@ namespace vorlix {
 
 class CComponentMediaTools : public IMediaTools {
 public:
-    int Probe(const std::string& path, const std::string& extra, CMediaInfo& info,
+    int Probe(const std::string& path, const std::vector<std::string>& extra, CMediaInfo& info,
               const StopFlag* stopFlag) override;
-    int ExtractFrame(const std::string& path, const std::string& extra, const std::string& output, int32_t timeMs,
+    int ExtractFrame(const std::string& path, const std::vector<std::string>& extra, const std::string& output, int32_t timeMs,
                      const StopFlag* stopFlag) override;
 };
 

@@ -29,10 +29,10 @@ void AddVideoOptions(CCommandLine& line, ENCODE_OPTIONS options)
     if (options.frames > 0)
         line.AddOption("-vframes", "%d", options.frames);
     if (!options.videoPreset.empty())
-        line.AddOption("-vpre", "\"%s\"", options.videoPreset.c_str());
+        line.AddOption("-vpre", "%s", options.videoPreset.c_str());
     std::string chain = VideoFilterChain(options);
     if (!chain.empty())
-        line.AddOption("-vf", "\"%s\"", chain.c_str());
+        line.AddOption("-vf", "%s", chain.c_str());
 }
 
 void AddAudioOptions(CCommandLine& line, ENCODE_OPTIONS options)
@@ -52,10 +52,10 @@ void AddAudioOptions(CCommandLine& line, ENCODE_OPTIONS options)
     if (options.audioQuality >= 0)
         line.AddOption("-q:a", "%d", options.audioQuality);
     if (!options.audioPreset.empty())
-        line.AddOption("-apre", "\"%s\"", options.audioPreset.c_str());
+        line.AddOption("-apre", "%s", options.audioPreset.c_str());
     std::string chain = AudioFilterChain(options);
     if (!chain.empty())
-        line.AddOption("-af", "\"%s\"", chain.c_str());
+        line.AddOption("-af", "%s", chain.c_str());
 }
 
 }  // namespace
@@ -88,11 +88,11 @@ int CEncodeComponent::Init(const std::string& path, int64_t callbackWnd)
     return 0;
 }
 
-std::string CEncodeComponent::BuildCommandLine() const
+std::vector<std::string> CEncodeComponent::BuildCommandLine() const
 {
     const ENCODE_OPTIONS& o = m_options;
     CCommandLine line;
-    line.AddOption(nullptr, "\"%s\"", m_strPath.c_str());
+    line.AddOption(nullptr, "%s", m_strPath.c_str());
     if ((o.flags & ENCODE_FLAG_THREADS) && o.threads > 0)
         line.AddOption("-threads", "%d", o.threads);
     if (o.bufSize > 0)
@@ -100,11 +100,11 @@ std::string CEncodeComponent::BuildCommandLine() const
     if (o.inRateNum > 0 && o.inRateDen > 0)
         line.AddOption("-r", "%d/%d", o.inRateNum, o.inRateDen);
     if (!o.input.empty())
-        line.AddOption("-i", "\"%s\"", o.input.c_str());
+        line.AddOption("-i", "%s", o.input.c_str());
     if (!o.input2.empty()) {
         if (o.input2Offset > 0)
             line.AddOption("-itsoffset", "%s", FormatTimeArg(o.input2Offset).c_str());
-        line.AddOption("-i", "\"%s\"", o.input2.c_str());
+        line.AddOption("-i", "%s", o.input2.c_str());
     }
     if (o.map1File >= 0 && o.map1Stream >= 0 && o.map2File >= 0 && o.map2Stream >= 0) {
         line.AddOption("-map", "%d:%d", o.map1File, o.map1Stream);
@@ -130,14 +130,14 @@ std::string CEncodeComponent::BuildCommandLine() const
         line.AddArg("-an");
     else
         AddAudioOptions(line, o);
-    line.AddArg(o.extra);
+    line.AddArgs(o.extra);
     line.AddArg("-y");
     if (!o.output.empty())
-        line.AddOption(nullptr, "\"%s\"", o.output.c_str());
+        line.AddOption(nullptr, "%s", o.output.c_str());
     if (m_hCallbackWnd)
         line.AddOption("-callbackwindow", "%lld", static_cast<long long>(m_hCallbackWnd));
     line.AddOption("-context", "%lld", static_cast<long long>(reinterpret_cast<intptr_t>(this)));
-    return line.Text();
+    return line.Args();
 }
 
 int CEncodeComponent::BuildAndRun(const StopFlag* stopFlag)
@@ -157,7 +157,7 @@ int CEncodeComponent::Encode(const StopFlag* stopFlag)
 
 int CEncodeComponent::ExtractFrame(const std::string& input, const std::string& output, int32_t timeMs,
                                    int32_t width, int32_t height, const std::string& format,
-                                   const StopFlag* stopFlag, const std::string& extra)
+                                   const StopFlag* stopFlag, const std::vector<std::string>& extra)
 {
     m_options = ENCODE_OPTIONS();
     m_options.extra = extra;
@@ -174,7 +174,7 @@ int CEncodeComponent::ExtractFrame(const std::string& input, const std::string& 
 }
 
 int ExtractFrame(const std::string& input, const std::string& output, int32_t timeMs, int32_t width,
-                 int32_t height, const std::string& format, const StopFlag* stopFlag, const std::string& extra)
+                 int32_t height, const std::string& format, const StopFlag* stopFlag, const std::vector<std::string>& extra)
 {
     CEncodeComponent encoder;
     encoder.Init(ComponentPaths().encoder, 0);

@@ -51,14 +51,14 @@ struct ENCODE_OPTIONS {
     int32_t volume = 256;
     int32_t input2Offset = 0;  // ms
     int32_t volumePercent = 100;
-    std::string extra;
+    std::vector<std::string> extra;
 };
 
 class CEncodeComponent : public CComponent {
 public:
     virtual int Init(const std::string& path, int64_t callbackWnd);
     // The whole line from m_options, context options included.
-    std::string BuildCommandLine() const;
+    std::vector<std::string> BuildCommandLine() const;
     virtual int BuildAndRun(const StopFlag* stopFlag);
     // Runs m_options (odd sizes lowered by one). 1 when a stop was asked.
     virtual int Encode(const StopFlag* stopFlag);
@@ -66,7 +66,7 @@ public:
     // carries "-range ..." for media inside a cache container.
     virtual int ExtractFrame(const std::string& input, const std::string& output, int32_t timeMs, int32_t width,
                              int32_t height, const std::string& format, const StopFlag* stopFlag,
-                             const std::string& extra = {});
+                             const std::vector<std::string>& extra = {});
 
     int64_t m_hCallbackWnd = 0;
     ENCODE_OPTIONS m_options;
@@ -79,6 +79,6 @@ std::string AudioFilterChain(const ENCODE_OPTIONS& options);
 // output file is missing counts as -1.
 int ExtractFrame(const std::string& input, const std::string& output, int32_t timeMs, int32_t width,
                  int32_t height, const std::string& format, const StopFlag* stopFlag,
-                 const std::string& extra = {});
+                 const std::vector<std::string>& extra = {});
 
 }  // namespace vorlix

@@ -91,7 +91,7 @@ int Parse(CMediaInfo& info, const std::string& documentPath)
     return 0;
 }
 
-int Load(CMediaInfo& info, const std::string& path, const StopFlag* stopFlag, const std::string& extra)
+int Load(CMediaInfo& info, const std::string& path, const StopFlag* stopFlag, const std::vector<std::string>& extra)
 {
     info.Reset();
     CProbeComponent probe;

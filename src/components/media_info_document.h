@@ -14,6 +14,6 @@ namespace vorlix {
 int Parse(CMediaInfo& info, const std::string& documentPath);
 
 // Resets `info` and probes `path` with the probe tool. 0 or -1.
-int Load(CMediaInfo& info, const std::string& path, const StopFlag* stopFlag, const std::string& extra = {});
+int Load(CMediaInfo& info, const std::string& path, const StopFlag* stopFlag, const std::vector<std::string>& extra = {});
 
 }  // namespace vorlix

@@ -44,12 +44,12 @@ int CPlayComponent::Init(const std::string& path, uint64_t hPlayWnd)
     return 0;
 }
 
-std::string CPlayComponent::BuildCommandLine(const PLAY_REQUEST& r) const
+std::vector<std::string> CPlayComponent::BuildCommandLine(const PLAY_REQUEST& r) const
 {
     static const char* const SYNC_NAMES[] = {"video", "audio", "ext"};
     constexpr int32_t NO_STREAM = 0x40000000;
     CCommandLine line;
-    line.AddOption(nullptr, "\"%s\"", m_strPath.c_str());
+    line.AddOption(nullptr, "%s", m_strPath.c_str());
     if (r.videoFlags & NO_STREAM)
         line.AddArg("-vn");
     if (!m_strVideoDriver.empty())
@@ -61,7 +61,7 @@ std::string CPlayComponent::BuildCommandLine(const PLAY_REQUEST& r) const
     if (m_nThreads > 0)
         line.AddOption("-threads", "%d", m_nThreads);
     if (!r.input.empty())
-        line.AddOption(nullptr, "\"%s\"", r.input.c_str());
+        line.AddOption(nullptr, "%s", r.input.c_str());
     if (r.start > 0)
         line.AddOption("-ss", "%s", FormatTimeArg(r.start).c_str());
     if (r.duration > 0)
@@ -70,7 +70,7 @@ std::string CPlayComponent::BuildCommandLine(const PLAY_REQUEST& r) const
         line.AddOption("-sync", "%s", SYNC_NAMES[r.sync - 1]);
     std::string videoChain = PictureFilterChain(r.rotate, r.hFlip, r.vFlip, r.gray, r.negate);
     if (!videoChain.empty())
-        line.AddOption("-vf", "\"%s\"", videoChain.c_str());
+        line.AddOption("-vf", "%s", videoChain.c_str());
     if (m_nMute)
         line.AddOption("-volume", "0");
     else if (m_nVolume != 100)
@@ -89,12 +89,12 @@ std::string CPlayComponent::BuildCommandLine(const PLAY_REQUEST& r) const
         line.AddOption("-blockspace", "%d", m_nBlockSpace);
     std::string audioChain = AudioChain(r);
     if (!audioChain.empty())
-        line.AddOption("-af", "\"%s\"", audioChain.c_str());
-    line.AddArg(r.extra);
+        line.AddOption("-af", "%s", audioChain.c_str());
+    line.AddArgs(r.extra);
     if (m_hPlayWnd)
         line.AddOption("-playwindow", "%llu", static_cast<unsigned long long>(m_hPlayWnd));
     line.AddOption("-context", "%d", m_nContext);
-    return line.Text();
+    return line.Args();
 }
 
 int CPlayComponent::Run(const PLAY_REQUEST& request, const StopFlag* stopFlag)

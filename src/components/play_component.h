@@ -18,7 +18,7 @@ struct PLAY_REQUEST {
     int32_t audioFlags = 0;  // bit 30: no audio
     int32_t audioDelay = 0;  // ms
     int32_t audioTrim = 0;   // ms
-    std::string extra;
+    std::vector<std::string> extra;
 };
 
 class CPlayComponent : public CComponent {
@@ -26,7 +26,7 @@ public:
     CPlayComponent();
 
     virtual int Init(const std::string& path, uint64_t hPlayWnd);
-    std::string BuildCommandLine(const PLAY_REQUEST& request) const;
+    std::vector<std::string> BuildCommandLine(const PLAY_REQUEST& request) const;
     // Plays to the end, or until the stop flag ends it. 1 when a stop was asked.
     virtual int Run(const PLAY_REQUEST& request, const StopFlag* stopFlag);
 

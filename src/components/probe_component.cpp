@@ -23,14 +23,14 @@ bool HasTextExtension(const std::string& path)
 
 }  // namespace
 
-std::string CProbeComponent::BuildCommandLine(const PROBE_REQUEST& request) const
+std::vector<std::string> CProbeComponent::BuildCommandLine(const PROBE_REQUEST& request) const
 {
     CCommandLine line;
-    line.AddOption(nullptr, "\"%s\"", m_strPath.c_str());
-    line.AddOption(nullptr, "\"%s\"", request.input.c_str());
-    line.AddOption("-o", "\"%s\"", request.output.c_str());
-    line.AddArg(request.extra);
-    return line.Text();
+    line.AddOption(nullptr, "%s", m_strPath.c_str());
+    line.AddOption(nullptr, "%s", request.input.c_str());
+    line.AddOption("-o", "%s", request.output.c_str());
+    line.AddArgs(request.extra);
+    return line.Args();
 }
 
 int CProbeComponent::BuildAndRun(const PROBE_REQUEST& request, const StopFlag* stopFlag)
@@ -39,7 +39,7 @@ int CProbeComponent::BuildAndRun(const PROBE_REQUEST& request, const StopFlag* s
 }
 
 int CProbeComponent::Probe(const std::string& path, CMediaInfo& info, const StopFlag* stopFlag,
-                           const std::string& extra)
+                           const std::vector<std::string>& extra)
 {
     CTempFile document;
     if (document.Path().empty())

@@ -72,31 +72,6 @@ int WaitWithStopFlag(pid_t pid, const std::atomic<int32_t>* stopFlag)
 
 }  // namespace
 
-std::vector<std::string> SplitCommandLine(const std::string& line)
-{
-    std::vector<std::string> args;
-    std::string current;
-    bool inQuotes = false;
-    bool hasToken = false;
-    for (char c : line) {
-        if (c == '"') {
-            inQuotes = !inQuotes;
-            hasToken = true;
-        } else if (c == ' ' && !inQuotes) {
-            if (hasToken)
-                args.push_back(current);
-            current.clear();
-            hasToken = false;
-        } else {
-            current += c;
-            hasToken = true;
-        }
-    }
-    if (hasToken)
-        args.push_back(current);
-    return args;
-}
-
 int RunProcess(const std::string& path, const std::vector<std::string>& args,
                const std::atomic<int32_t>* stopFlag)
 {

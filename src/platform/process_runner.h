@@ -9,10 +9,6 @@
 
 namespace vorlix {
 
-// Splits a command line into arguments: blanks separate, double quotes group
-// and are removed, nothing is escaped.
-std::vector<std::string> SplitCommandLine(const std::string& line);
-
 // Runs `path` with `args` (args[0] included) with every standard stream on
 // /dev/null and waits. Without a stop flag the wait has no limit. With one, it
 // is polled every 100 ms; once it holds 2 or 3 the child gets 1000 ms more and

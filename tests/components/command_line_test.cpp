@@ -4,9 +4,12 @@
 #include "components/command_line.h"
 #include "components/encode_component.h"
 #include "components/probe_component.h"
+#include "test_files.h"
 
 namespace vorlix {
 namespace {
+
+using test::Shown;
 
 TEST(CommandLine, ArgumentsAreJoinedByOneBlankAndEmptyOnesAreSkipped)
 {
@@ -16,9 +19,9 @@ TEST(CommandLine, ArgumentsAreJoinedByOneBlankAndEmptyOnesAreSkipped)
     line.AddArg("a");
     line.AddOption("-x", "%s", "");        // empty value: the name alone
     line.AddOption("-q", nullptr);         // no format: the name alone
-    line.AddOption(nullptr, "\"%s\"", "/with blank/f");
+    line.AddOption(nullptr, "%s", "/with blank/f");
     line.AddPair("-o", "out");
-    EXPECT_EQ(line.Text(), "a -x -q \"/with blank/f\" -o out");
+    EXPECT_EQ(line.Args(), (std::vector<std::string>{"a", "-x", "-q", "/with blank/f", "-o", "out"}));
 }
 
 TEST(CommandLine, TimeArgumentsAlwaysHaveHours)
@@ -32,7 +35,7 @@ std::string EncoderLine(const std::function<void(CEncodeComponent&)>& setUp)
     CEncodeComponent encoder;
     encoder.Init("/opt/v/Components/codrix", 0);
     setUp(encoder);
-    std::string line = encoder.BuildCommandLine();
+    std::string line = Shown(encoder.BuildCommandLine());
     std::string context = " -context " + std::to_string(reinterpret_cast<intptr_t>(&encoder));
     EXPECT_TRUE(line.ends_with(context)) << line;
     return line.substr(0, line.size() - context.size());
@@ -57,8 +60,8 @@ TEST(EncoderCommandLine, EachRowOfTheTable)
         {"input quoted", [](ENCODE_OPTIONS& o) { o.input = "/a b/c.mp4"; }, " -i \"/a b/c.mp4\"", ""},
         {"second input with offset",
          [](ENCODE_OPTIONS& o) { o.input2 = "/two.wav"; o.input2Offset = 1500; },
-         " -itsoffset 0:00:01.500 -i \"/two.wav\"", ""},
-        {"second input", [](ENCODE_OPTIONS& o) { o.input2 = "/two.wav"; }, " -i \"/two.wav\"", ""},
+         " -itsoffset 0:00:01.500 -i /two.wav", ""},
+        {"second input", [](ENCODE_OPTIONS& o) { o.input2 = "/two.wav"; }, " -i /two.wav", ""},
         {"maps", [](ENCODE_OPTIONS& o) { o.map1File = 0; o.map1Stream = 0; o.map2File = 1; o.map2Stream = 0; },
          " -map 0:0 -map 1:0", ""},
         {"maps incomplete", [](ENCODE_OPTIONS& o) { o.map1File = 0; o.map1Stream = 0; o.map2File = 1; }, "", ""},
@@ -84,17 +87,17 @@ TEST(EncoderCommandLine, EachRowOfTheTable)
         {"forced video quality", [](ENCODE_OPTIONS& o) { o.videoFlags = ENCODE_FORCE_QUALITY; }, " -q:v 0", ""},
         {"video quality", [](ENCODE_OPTIONS& o) { o.videoQuality = 5; }, " -q:v 5", ""},
         {"frames", [](ENCODE_OPTIONS& o) { o.frames = 1; }, " -vframes 1", ""},
-        {"video preset", [](ENCODE_OPTIONS& o) { o.videoPreset = "/p/x.ffpreset"; }, " -vpre \"/p/x.ffpreset\"", ""},
+        {"video preset", [](ENCODE_OPTIONS& o) { o.videoPreset = "/p/x.ffpreset"; }, " -vpre /p/x.ffpreset", ""},
         {"all picture filters",
          [](ENCODE_OPTIONS& o) {
              o.cropX = 1; o.cropY = 2; o.cropWidth = 30; o.cropHeight = 40;
              o.rotate = 90; o.hFlip = o.vFlip = o.gray = o.negate = 1;
          },
-         " -vf \"crop=30:40:1:2,transpose=1,hflip,vflip,hue=s=0,negate\"", ""},
+         " -vf crop=30:40:1:2,transpose=1,hflip,vflip,hue=s=0,negate", ""},
         {"crop needs all four above 0",
          [](ENCODE_OPTIONS& o) { o.cropX = 0; o.cropY = 2; o.cropWidth = 30; o.cropHeight = 40; }, "", ""},
-        {"rotate 180", [](ENCODE_OPTIONS& o) { o.rotate = 180; }, " -vf \"transpose=2,transpose=2\"", ""},
-        {"rotate 270", [](ENCODE_OPTIONS& o) { o.rotate = 270; }, " -vf \"transpose=2\"", ""},
+        {"rotate 180", [](ENCODE_OPTIONS& o) { o.rotate = 180; }, " -vf transpose=2,transpose=2", ""},
+        {"rotate 270", [](ENCODE_OPTIONS& o) { o.rotate = 270; }, " -vf transpose=2", ""},
         {"no audio skips the audio items",
          [](ENCODE_OPTIONS& o) {
              o.audioFlags = ENCODE_NO_STREAM | ENCODE_FORCE_QUALITY;
@@ -108,14 +111,14 @@ TEST(EncoderCommandLine, EachRowOfTheTable)
         {"volume", [](ENCODE_OPTIONS& o) { o.volume = 512; }, " -vol 512", ""},
         {"forced audio quality", [](ENCODE_OPTIONS& o) { o.audioFlags = ENCODE_FORCE_QUALITY; }, " -q:a 0", ""},
         {"audio quality", [](ENCODE_OPTIONS& o) { o.audioQuality = 3; }, " -q:a 3", ""},
-        {"audio preset", [](ENCODE_OPTIONS& o) { o.audioPreset = "/p/a.ffpreset"; }, " -apre \"/p/a.ffpreset\"", ""},
-        {"volume filter", [](ENCODE_OPTIONS& o) { o.volumePercent = 150; }, " -af \"volume=1.50\"", ""},
-        {"extra", [](ENCODE_OPTIONS& o) { o.extra = "-range 0:10,20:5"; }, " -range 0:10,20:5", ""},
+        {"audio preset", [](ENCODE_OPTIONS& o) { o.audioPreset = "/p/a.ffpreset"; }, " -apre /p/a.ffpreset", ""},
+        {"volume filter", [](ENCODE_OPTIONS& o) { o.volumePercent = 150; }, " -af volume=1.50", ""},
+        {"extra", [](ENCODE_OPTIONS& o) { o.extra = {"-range", "0:10,20:5"}; }, " -range 0:10,20:5", ""},
         {"output quoted", [](ENCODE_OPTIONS& o) { o.output = "/t/o u.jpg"; }, "", " \"/t/o u.jpg\""},
     };
     for (const ENCODER_ROW& row : rows) {
         std::string line = EncoderLine([&row](CEncodeComponent& e) { row.set(e.m_options); });
-        EXPECT_EQ(line, std::string("\"/opt/v/Components/codrix\"") + row.between + " -y" + row.after) << row.name;
+        EXPECT_EQ(line, std::string("/opt/v/Components/codrix") + row.between + " -y" + row.after) << row.name;
     }
 }
 
@@ -129,14 +132,14 @@ TEST(EncoderCommandLine, ItemsKeepTheirOrder)
         o.videoCodec = "v"; o.width = 2; o.height = 2; o.aspectNum = o.aspectDen = 1; o.rateNum = o.rateDen = 1;
         o.videoBitRate = 7; o.videoQuality = 1; o.frames = 1; o.videoPreset = "vp"; o.negate = 1;
         o.audioCodec = "a"; o.channels = 1; o.sampleRate = 8000; o.audioBitRate = 8; o.volume = 1;
-        o.audioQuality = 2; o.audioPreset = "ap"; o.volumePercent = 1; o.extra = "-x"; o.output = "/o";
+        o.audioQuality = 2; o.audioPreset = "ap"; o.volumePercent = 1; o.extra = {"-x"}; o.output = "/o";
         e.m_hCallbackWnd = 77;
     });
     EXPECT_EQ(line,
-              "\"/opt/v/Components/codrix\" -threads 2 -bufsize 9 -r 1/2 -i \"/i\" -i \"/j\" -map 0:0 -map 0:0 "
+              "/opt/v/Components/codrix -threads 2 -bufsize 9 -r 1/2 -i /i -i /j -map 0:0 -map 0:0 "
               "-ss 0:00:00.001 -t 0:00:00.002 -fs 3 -target t -f f -loop 1 -vcodec v -s 2x2 -aspect 1:1 -r 1/1 "
-              "-b:v 7 -q:v 1 -vframes 1 -vpre \"vp\" -vf \"negate\" -acodec a -ac 1 -ar 8000 -b:a 8 -vol 1 "
-              "-q:a 2 -apre \"ap\" -af \"volume=0.01\" -x -y \"/o\" -callbackwindow 77");
+              "-b:v 7 -q:v 1 -vframes 1 -vpre vp -vf negate -acodec a -ac 1 -ar 8000 -b:a 8 -vol 1 "
+              "-q:a 2 -apre ap -af volume=0.01 -x -y /o -callbackwindow 77");
 }
 
 struct FRAME_CASE {
@@ -148,11 +151,11 @@ struct FRAME_CASE {
 TEST(EncoderCommandLine, FrameGrabLines)
 {
     const FRAME_CASE cases[] = {
-        {5000, 0, 0, "", "\"/opt/v/Components/codrix\" -i \"/in put.mp4\" -ss 0:00:05.000 -f image2 -vframes 1 -y "
-                         "\"/tmp/~Wu1.tmp\""},
-        {0, 0, 0, "", "\"/opt/v/Components/codrix\" -i \"/in put.mp4\" -f image2 -vframes 1 -y \"/tmp/~Wu1.tmp\""},
-        {0, 321, 241, "mjpeg", "\"/opt/v/Components/codrix\" -i \"/in put.mp4\" -f mjpeg -s 320x240 -vframes 1 -y "
-                               "\"/tmp/~Wu1.tmp\""},
+        {5000, 0, 0, "", "/opt/v/Components/codrix -i \"/in put.mp4\" -ss 0:00:05.000 -f image2 -vframes 1 -y "
+                         "/tmp/~Wu1.tmp"},
+        {0, 0, 0, "", "/opt/v/Components/codrix -i \"/in put.mp4\" -f image2 -vframes 1 -y /tmp/~Wu1.tmp"},
+        {0, 321, 241, "mjpeg", "/opt/v/Components/codrix -i \"/in put.mp4\" -f mjpeg -s 320x240 -vframes 1 -y "
+                               "/tmp/~Wu1.tmp"},
     };
     for (const FRAME_CASE& c : cases) {
         CEncodeComponent encoder;
@@ -162,7 +165,7 @@ TEST(EncoderCommandLine, FrameGrabLines)
         EXPECT_EQ(encoder.ExtractFrame("/in put.mp4", "/tmp/~Wu1.tmp", c.timeMs, c.width, c.height, c.format,
                                        nullptr),
                   -1);
-        line = encoder.BuildCommandLine();
+        line = Shown(encoder.BuildCommandLine());
         EXPECT_EQ(line, std::string(c.expected) + " -context " +
                             std::to_string(reinterpret_cast<intptr_t>(&encoder)));
     }
@@ -172,10 +175,10 @@ TEST(ProbeCommandLine, PathsAreQuotedAndExtraFollows)
 {
     CProbeComponent probe;
     probe.SetPath("/opt/v/Components/sondrix");
-    EXPECT_EQ(probe.BuildCommandLine({"/cache/f 1", "/tmp/~Wu2.tmp", ""}),
-              "\"/opt/v/Components/sondrix\" \"/cache/f 1\" -o \"/tmp/~Wu2.tmp\"");
-    EXPECT_EQ(probe.BuildCommandLine({"/c", "/o", "-range 10:20"}),
-              "\"/opt/v/Components/sondrix\" \"/c\" -o \"/o\" -range 10:20");
+    EXPECT_EQ(Shown(probe.BuildCommandLine({"/cache/f 1", "/tmp/~Wu2.tmp", {}})),
+              "/opt/v/Components/sondrix \"/cache/f 1\" -o /tmp/~Wu2.tmp");
+    EXPECT_EQ(Shown(probe.BuildCommandLine({"/c", "/o", {"-range", "10:20"}})),
+              "/opt/v/Components/sondrix /c -o /o -range 10:20");
 }
 
 }  // namespace

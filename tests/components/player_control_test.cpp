@@ -17,7 +17,7 @@ std::string PlayerLine(const std::function<void(CPlayComponent&, PLAY_REQUEST&)>
     PLAY_REQUEST request;
     request.input = "/cache/f 1";
     setUp(player, request);
-    std::string line = player.BuildCommandLine(request);
+    std::string line = test::Shown(player.BuildCommandLine(request));
     std::string context = " -context " + std::to_string(player.Context());
     EXPECT_TRUE(line.ends_with(context)) << line;
     return line.substr(0, line.size() - context.size());
@@ -50,7 +50,7 @@ TEST(PlayerCommandLine, EachRowOfTheTable)
          " -videodriver windib -audiodriver waveout \"/cache/f 1\" -sync ext -effect 0"},
         {"sync out of range", [](CPlayComponent&, PLAY_REQUEST& r) { r.sync = 4; }, ""},
         {"picture filters", [](CPlayComponent&, PLAY_REQUEST& r) { r.rotate = 270; r.vFlip = r.gray = 1; },
-         " -videodriver windib -audiodriver waveout \"/cache/f 1\" -vf \"transpose=2,vflip,hue=s=0\" -effect 0"},
+         " -videodriver windib -audiodriver waveout \"/cache/f 1\" -vf transpose=2,vflip,hue=s=0 -effect 0"},
         {"mute wins over volume", [](CPlayComponent& p, PLAY_REQUEST&) { p.m_nMute = 1; p.m_nVolume = 150; },
          " -videodriver windib -audiodriver waveout \"/cache/f 1\" -volume 0 -effect 0"},
         {"volume", [](CPlayComponent& p, PLAY_REQUEST&) { p.m_nVolume = 150; },
@@ -59,15 +59,15 @@ TEST(PlayerCommandLine, EachRowOfTheTable)
          " -videodriver windib -audiodriver waveout \"/cache/f 1\""},
         {"audio filters", [](CPlayComponent&, PLAY_REQUEST& r) { r.audioDelay = 250; r.audioTrim = 1500; },
          " -videodriver windib -audiodriver waveout \"/cache/f 1\" -effect 0 "
-         "-af \"adelay=250|250|250|250|250|250,atrim=1.500000\""},
-        {"extra", [](CPlayComponent&, PLAY_REQUEST& r) { r.extra = "-range 5:10"; },
+         "-af adelay=250|250|250|250|250|250,atrim=1.500000"},
+        {"extra", [](CPlayComponent&, PLAY_REQUEST& r) { r.extra = {"-range", "5:10"}; },
          " -videodriver windib -audiodriver waveout \"/cache/f 1\" -effect 0 -range 5:10"},
         {"play window", [](CPlayComponent& p, PLAY_REQUEST&) { p.m_hPlayWnd = 4194311; },
          " -videodriver windib -audiodriver waveout \"/cache/f 1\" -effect 0 -playwindow 4194311"},
     };
     for (const PLAYER_ROW& row : rows) {
         std::string expected = std::string(*row.expected ? row.expected : base);
-        EXPECT_EQ(PlayerLine(row.set), "\"/opt/v/Components/plavrix\"" + expected) << row.name;
+        EXPECT_EQ(PlayerLine(row.set), "/opt/v/Components/plavrix" + expected) << row.name;
     }
 }
 
@@ -83,7 +83,7 @@ TEST(PlayerCommandLine, TypicalLineOfThePlayerView)
         p.m_nVolume = 80;
         p.m_hPlayWnd = 77;
     });
-    EXPECT_EQ(line, "\"/opt/v/Components/plavrix\" -videodriver windib -audiodriver waveout \"/cache/f 1\" "
+    EXPECT_EQ(line, "/opt/v/Components/plavrix -videodriver windib -audiodriver waveout \"/cache/f 1\" "
                     "-volume 80 -effect 2 -color1 65280 -color2 49152 -color3 8421504 -blocksize 7 -blockspace 1 "
                     "-playwindow 77");
 }

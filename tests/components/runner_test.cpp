@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -18,14 +19,6 @@ namespace {
 using test::CScratchFolder;
 using test::ReadText;
 
-TEST(SplitCommandLine, QuotesGroupAndAreRemoved)
-{
-    using Args = std::vector<std::string>;
-    EXPECT_EQ(SplitCommandLine("\"/a b/c\" -i \"x y\"  -y"), (Args{"/a b/c", "-i", "x y", "-y"}));
-    EXPECT_EQ(SplitCommandLine("-af \"adelay=5|5\" \"\""), (Args{"-af", "adelay=5|5", ""}));
-    EXPECT_EQ(SplitCommandLine("   "), Args{});
-}
-
 // The tool lists its arguments and where its standard streams lead.
 TEST(Execute, PassesTheArgumentsAndNullStreams)
 {
@@ -38,8 +31,27 @@ TEST(Execute, PassesTheArgumentsAndNullStreams)
                                  true);
     CComponent component;
     component.SetPath(tool);
-    EXPECT_EQ(component.Execute("\"" + tool + "\" \"/in put\" -o x", nullptr), 0);
+    EXPECT_EQ(component.Execute({tool, "/in put", "-o", "x"}, nullptr), 0);
     EXPECT_EQ(ReadText(out), "/in put\n-o\nx\n/dev/null\n/dev/null\n/dev/null\n");
+}
+
+// A cache file's name reaches the probe as one argument, quotes and all: a
+// name never adds arguments of its own.
+TEST(Execute, NamesWithQuotesStayOneArgument)
+{
+    CScratchFolder dir;
+    const std::string out = dir.Path() + "/args.txt";
+    const std::string tool = dir.Write("sondrix", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + out + "\"\n", true);
+    CProbeComponent probe;
+    probe.SetPath(tool);
+    for (const std::string name : {"/c/say \"hi\".mp4", "/c/x\" -range \"0:10"}) {
+        CMediaInfo info;
+        probe.Probe(name, info, nullptr, {"-range", "5:10"});
+        const std::string args = ReadText(out);
+        EXPECT_EQ(args.substr(0, name.size() + 1), name + "\n") << args;
+        EXPECT_TRUE(args.ends_with("\n-range\n5:10\n")) << args;
+        EXPECT_EQ(std::count(args.begin(), args.end(), '\n'), 5) << "name, -o, document, -range, ranges";
+    }
 }
 
 TEST(Execute, ExitCodesAndMissingTools)
@@ -54,21 +66,21 @@ TEST(Execute, ExitCodesAndMissingTools)
         CComponent component;
         component.SetPath(tool);
         StopFlag run{0};
-        EXPECT_EQ(component.Execute("\"" + tool + "\"", nullptr), c.expected) << c.script;
-        EXPECT_EQ(component.Execute("\"" + tool + "\"", &run), c.expected) << c.script;
+        EXPECT_EQ(component.Execute({tool}, nullptr), c.expected) << c.script;
+        EXPECT_EQ(component.Execute({tool}, &run), c.expected) << c.script;
     }
     CComponent missing;
     missing.SetPath("sondrix");  // a bare name that was not found
-    EXPECT_EQ(missing.Execute("sondrix", nullptr), -1);
+    EXPECT_EQ(missing.Execute({"sondrix"}, nullptr), -1);
     // ...even when the current folder holds a file of that name.
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
     dir.Write("sondrix", "#!/bin/sh\nexit 0\n", true);
     ASSERT_EQ(chdir(dir.Path().c_str()), 0);
-    EXPECT_EQ(missing.Execute("sondrix", nullptr), -1);
+    EXPECT_EQ(missing.Execute({"sondrix"}, nullptr), -1);
     ASSERT_EQ(chdir(previous), 0);
     missing.SetPath(dir.Path());  // a folder is no executable
-    EXPECT_EQ(missing.Execute("x", nullptr), -1);
+    EXPECT_EQ(missing.Execute({"x"}, nullptr), -1);
 }
 
 struct STOP_CASE {
@@ -97,7 +109,7 @@ TEST(Execute, StopFlagRules)
         CComponent component;
         component.SetPath(tool);
         StopFlag flag{c.flag};
-        EXPECT_EQ(component.Execute("\"" + tool + "\"", &flag), c.executeResult) << c.name;
+        EXPECT_EQ(component.Execute({tool}, &flag), c.executeResult) << c.name;
 
         CEncodeComponent encoder;
         encoder.Init(tool, 0);

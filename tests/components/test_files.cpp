@@ -41,4 +41,15 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
+std::string Shown(const std::vector<std::string>& args)
+{
+    std::string line;
+    for (const std::string& arg : args) {
+        if (!line.empty())
+            line += ' ';
+        line += arg.find(' ') == std::string::npos ? arg : '"' + arg + '"';
+    }
+    return line;
+}
+
 }  // namespace vorlix::test

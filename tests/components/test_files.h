@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vorlix::test {
 
@@ -19,5 +20,9 @@ private:
 };
 
 std::string ReadText(const std::string& path);
+
+// An argument vector as one line for comparisons: blank-separated, an
+// argument holding a blank shown in double quotes.
+std::string Shown(const std::vector<std::string>& args);
 
 }  // namespace vorlix::test

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include "core/containers/block_file_cache.h"
@@ -242,6 +243,27 @@ TEST(SimpleSparseEntry, RangeLongerThanTheFileEndsTheList)
     EXPECT_EQ(BodyOf(entry.path, entry.body), "abcd");
     EXPECT_EQ(ReadEntry(folder, "0123456789abcdef_s", SparseFile({{0, "ab"}}, 1234), entry), -1)
         << "no valid range at all";
+}
+
+// The sniffer reads the body's head across ranges: a first stored range
+// shorter than the head must not hide what the body is.
+TEST(SimpleSparseEntry, AShortFirstRangeStillShowsWhatTheBodyIs)
+{
+    std::ifstream in(std::string(VORLIX_FIXTURES) + "/filelist/small.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 300u);
+    test::TempFolder folder;
+    for (size_t first : {1, 20, 63, 64, 200}) {
+        const std::string path = folder.Path("0123456789abcdef_s");
+        test::WriteFile(path, SparseFile({{0, png.substr(0, first)}, {static_cast<int64_t>(first), png.substr(first)}}));
+        for (bool modern : {false, true}) {
+            CFoundFile file;
+            file.m_strPath = path;
+            EXPECT_EQ(IdentifyCacheFile(file, FIND_ALL, nullptr, modern), 0) << first << " " << modern;
+            EXPECT_EQ(file.m_nCategory, CATEGORY_IMAGE) << first;
+            EXPECT_EQ(file.m_strFormat, "png") << first;
+        }
+    }
 }
 
 // A cache2 entry: body, metadata (as Firefox writes it), metadata offset.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <thread>
 #include <fstream>
 #include <iterator>
@@ -25,8 +27,8 @@ const std::string kFixtures = VORLIX_FIXTURES;
 // The real tools, with the frame times asked for written down.
 class CRecordingTools : public CComponentMediaTools {
 public:
-    int ExtractFrame(const std::string& path, const std::string& extra, const std::string& output, int32_t timeMs,
-                     const StopFlag* stopFlag) override
+    int ExtractFrame(const std::string& path, const std::vector<std::string>& extra, const std::string& output,
+                     int32_t timeMs, const StopFlag* stopFlag) override
     {
         m_times.push_back(timeMs);
         return CComponentMediaTools::ExtractFrame(path, extra, output, timeMs, stopFlag);
@@ -87,12 +89,12 @@ TEST(FrameDeviationTest, RunningMeanOverPackedColours)
 TEST(ToolRangeArgumentTest, RangesOfContainerBodies)
 {
     CFoundFile file;
-    std::string extra = "stale";
+    std::vector<std::string> extra{"stale"};
     EXPECT_TRUE(ToolRangeArgument(file, extra));
-    EXPECT_EQ(extra, "");
+    EXPECT_TRUE(extra.empty());
     file.m_body.ranges = {{12, 34}, {100, 5}};
     EXPECT_TRUE(ToolRangeArgument(file, extra));
-    EXPECT_EQ(extra, "-range 12:34,100:5");
+    EXPECT_EQ(extra, (std::vector<std::string>{"-range", "12:34,100:5"}));
     file.m_body.encoding = BodyEncoding::Gzip;  // the tools read bytes as stored
     EXPECT_FALSE(ToolRangeArgument(file, extra));
 }
@@ -222,44 +224,77 @@ TEST_F(ExtractionTest, BodyInsideAContainerReachesTheTools)
 // which record they were asked about.
 class CTestHost : public IExtractHost, public IMediaTools {
 public:
-    explicit CTestHost(int count, int32_t category)
+    explicit CTestHost(int count, int32_t category) : m_nCategory(category)
     {
         for (int i = 0; i < count; ++i)
-            m_records.push_back(Record("/item/" + std::to_string(i), category));
+            Add();
     }
-    int ExtractItemCount() override { return static_cast<int>(m_records.size()); }
-    bool IsScanRunning() override { return m_bScanRunning; }
-    const CFoundFile* BeginExtractItem(int index, CFoundFile& work) override
+    void Add()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        work.m_strPath = m_records[index]->m_strPath;
-        work.m_nCategory = m_records[index]->m_nCategory;
-        m_visits.push_back(index);
-        return m_records[index].get();
+        m_records.push_back(Record("/item/" + std::to_string(m_records.size()), m_nCategory));
+        m_waiting.push_back(m_records.size());
     }
-    void EndExtractItem(const CFoundFile*, CFoundFile&, int) override {}
+    bool IsScanRunning() override
+    {
+        if (m_onScanQuestion)
+            m_onScanQuestion();
+        return m_bScanRunning;
+    }
+    uint64_t BeginExtractItem(CFoundFile& work) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_waiting.empty()) {
+            ++m_nEmptyAnswers;
+            return NO_EXTRACT_KEY;
+        }
+        const uint64_t key = m_waiting.front();
+        m_waiting.pop_front();
+        work.m_strPath = m_records[key - 1]->m_strPath;
+        work.m_nCategory = m_records[key - 1]->m_nCategory;
+        m_visits.push_back(key);
+        return key;
+    }
+    void EndExtractItem(uint64_t, CFoundFile&, int) override {}
     void OnExtractThreadEnd(int slot) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_ended.insert(slot);
     }
-    int Probe(const std::string&, const std::string&, CMediaInfo&, const StopFlag* stopFlag) override
+    int Probe(const std::string&, const std::vector<std::string>&, CMediaInfo&, const StopFlag* stopFlag) override
     {
         // Like a tool that hangs until a stop ends it.
         while (m_bHang && !IsStopped(stopFlag))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return -1;
     }
-    int ExtractFrame(const std::string&, const std::string&, const std::string&, int32_t, const StopFlag*) override
+    int ExtractFrame(const std::string&, const std::vector<std::string>&, const std::string&, int32_t,
+                     const StopFlag*) override
     {
         return -1;
     }
+    // Waits (without a time limit of its own) until the condition holds.
+    void WaitFor(const std::function<bool()>& condition)
+    {
+        while (true) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (condition())
+                    return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 
-    std::vector<std::unique_ptr<CFoundFile>> m_records;
+    const int32_t m_nCategory;
+    std::vector<std::unique_ptr<CFoundFile>> m_records;  // key - 1
+    std::deque<uint64_t> m_waiting;
+    std::function<void()> m_onScanQuestion;
     std::atomic<bool> m_bScanRunning{false};
     std::atomic<bool> m_bHang{false};
     std::mutex m_mutex;
-    std::vector<int> m_visits;
+    std::vector<uint64_t> m_visits;
+    int m_nEmptyAnswers = 0;
     std::set<int> m_ended;
 };
 
@@ -270,7 +305,7 @@ TEST(ExtractWorkersTest, ThreadCountsPerCategory)
         EXPECT_EQ(ExtractThreadCount(category), expected[category]) << category;
 }
 
-TEST(ExtractWorkersTest, TwoThreadsShareAnOddListAndBothEnd)
+TEST(ExtractWorkersTest, TwoThreadsTakeEveryRecordOnceAndBothEnd)
 {
     CTestHost host(7, CATEGORY_VIDEO);
     CExtractWorkers workers(host, host);
@@ -281,9 +316,9 @@ TEST(ExtractWorkersTest, TwoThreadsShareAnOddListAndBothEnd)
     EXPECT_EQ(workers.OnExtractDone(1), 0);
     EXPECT_EQ(workers.OnExtractDone(2), -1);
     EXPECT_FALSE(workers.IsBusy());
-    std::vector<int> visits = host.m_visits;
+    std::vector<uint64_t> visits = host.m_visits;
     std::sort(visits.begin(), visits.end());
-    EXPECT_EQ(visits, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(visits, (std::vector<uint64_t>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(host.m_ended, (std::set<int>{0, 1}));
 }
 
@@ -296,19 +331,48 @@ TEST(ExtractWorkersTest, FlashListsRunNoThread)
     EXPECT_TRUE(host.m_visits.empty());
 }
 
-TEST(ExtractWorkersTest, WaitsForItemsWhileTheScanRunsAndStopsOnRequest)
+TEST(ExtractWorkersTest, WaitsForRecordsWhileTheScanRuns)
+{
+    CTestHost host(0, CATEGORY_AUDIO);
+    host.m_bScanRunning = true;
+    CExtractWorkers workers(host, host);
+    ASSERT_EQ(workers.StartExtraction(CATEGORY_AUDIO), 0);
+    // Asked several times with nothing there, the thread is still waiting.
+    host.WaitFor([&]() { return host.m_nEmptyAnswers >= 3; });
+    {
+        std::lock_guard<std::mutex> lock(host.m_mutex);
+        EXPECT_TRUE(host.m_ended.empty());
+    }
+    host.Add();
+    host.WaitFor([&]() { return !host.m_visits.empty(); });
+    host.m_bScanRunning = false;
+    EXPECT_EQ(workers.OnExtractDone(0), 0);
+    EXPECT_EQ(host.m_visits, (std::vector<uint64_t>{1}));
+    EXPECT_EQ(host.m_ended, (std::set<int>{0}));
+}
+
+TEST(ExtractWorkersTest, ARecordAddedAsTheScanEndsIsStillTaken)
+{
+    CTestHost host(0, CATEGORY_AUDIO);
+    // The scan hands over its last record and ends between the loop's two questions.
+    host.m_onScanQuestion = [&host]() {
+        if (host.m_records.empty())
+            host.Add();
+    };
+    CExtractWorkers workers(host, host);
+    ASSERT_EQ(workers.StartExtraction(CATEGORY_AUDIO), 0);
+    EXPECT_EQ(workers.OnExtractDone(0), 0);
+    EXPECT_EQ(host.m_visits, (std::vector<uint64_t>{1}));
+}
+
+TEST(ExtractWorkersTest, AStopEndsAHangingToolAndTheThread)
 {
     CTestHost host(1, CATEGORY_AUDIO);
     host.m_bScanRunning = true;
     host.m_bHang = true;
     CExtractWorkers workers(host, host);
     ASSERT_EQ(workers.StartExtraction(CATEGORY_AUDIO), 0);
-    while (true) {
-        std::lock_guard<std::mutex> lock(host.m_mutex);
-        if (!host.m_visits.empty())
-            break;
-        std::this_thread::yield();
-    }
+    host.WaitFor([&]() { return !host.m_visits.empty(); });
     workers.RequestStop(STOP_REQUESTED);  // ends the hanging tool, then the loop
     EXPECT_EQ(workers.OnExtractDone(0), 0);
     EXPECT_EQ(host.m_ended, (std::set<int>{0}));

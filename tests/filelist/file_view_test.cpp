@@ -107,8 +107,9 @@ protected:
         delete m_pFrame;
     }
 
-    // A frame over the folder "cache", scanned once; returns the list of `category`.
-    CFileView* Open(int32_t category)
+    // A frame over the folder "cache", scanned once; returns the list of
+    // `category`, by default once its extraction has ended.
+    CFileView* Open(int32_t category, bool untilExtracted = true)
     {
         std::vector<std::unique_ptr<CCacheApp>> apps;
         apps.push_back(test::MakeFolderApp("Test", m_dir.filePath(QStringLiteral("cache"))));
@@ -120,7 +121,9 @@ protected:
         m_pFrame->Panel()->SelectNode(app->m_categories[category - 1]);
         EXPECT_TRUE(QTest::qWaitFor([&]() { return app->m_nScanState == SCANSTATE_ENDED; }, WAIT_MS));
         auto* files = static_cast<CFileView*>(app->m_categories[category - 1]->m_pView);
-        EXPECT_TRUE(QTest::qWaitFor([&]() { return !Scan()->IsScanBusy() && !files->IsExtractBusy(); }, WAIT_MS));
+        if (untilExtracted) {
+            EXPECT_TRUE(QTest::qWaitFor([&]() { return !Scan()->IsScanBusy() && !files->IsExtractBusy(); }, WAIT_MS));
+        }
         EXPECT_EQ(m_pFrame->ActiveView(), files);
         return files;
     }
@@ -140,6 +143,22 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
+    }
+
+    // Copies of a fixture into the cache folder as name0.ext, name1.ext, ...
+    void CopyFixture(const QString& fixture, const QString& name, const QString& ext, int copies)
+    {
+        for (int i = 0; i < copies; ++i)
+            ASSERT_TRUE(QFile::copy(kFixtures + QStringLiteral("/filelist/") + fixture,
+                                    m_dir.filePath(QStringLiteral("cache/%1%2.%3").arg(name).arg(i).arg(ext))));
+    }
+
+    static int ThumbnailCount(const CFileView* files)
+    {
+        int made = 0;
+        for (int i = 0; i < files->count(); ++i)
+            made += files->File(i)->m_thumbnail.IsValid() ? 1 : 0;
+        return made;
     }
 
     std::vector<std::string> Paths(const CFileView* files)
@@ -649,6 +668,56 @@ TEST_F(FileViewTest, ScanFillsInDetailsAndThumbnailsWithTheTools)
         videos->ApplyViewStyle(style);
         EXPECT_FALSE(videos->viewport()->grab().isNull());
     }
+}
+
+// Extraction names records by key, not by place: removing and sorting
+// while thumbnails are made neither wipes a finished thumbnail nor leaves a
+// record behind.
+TEST_F(FileViewTest, RemoveAndSortWhileThumbnailsAreMadeLoseNothing)
+{
+    CopyFixture(QStringLiteral("big.jpg"), QStringLiteral("p"), QStringLiteral("jpg"), 120);
+    CFileView* files = Open(CATEGORY_IMAGE, false);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return ThumbnailCount(files) >= 3; }, WAIT_MS));
+    ASSERT_TRUE(files->IsExtractBusy()) << "the list must still be busy for this test to mean anything";
+    files->clearSelection();
+    files->item(0)->setSelected(true);                   // made already
+    files->item(files->count() - 1)->setSelected(true);  // still waiting
+    EXPECT_TRUE(Run(ID_REMOVE_ITEM));
+    files->SortByColumn(COLUMN_FILE_NAME);
+    files->SortByColumn(COLUMN_FILE_NAME);  // descending: the waiting ones move ahead
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !Scan()->IsScanBusy() && !files->IsExtractBusy(); }, WAIT_MS));
+    ASSERT_EQ(files->count(), 118);
+    EXPECT_EQ(ThumbnailCount(files), 118);
+    for (int i = 0; i < files->count(); ++i)
+        EXPECT_TRUE(files->File(i)->m_wState & STATE_INFO_DONE) << files->File(i)->m_strPath;
+    EXPECT_EQ(files->WaitingCount(), 0);
+}
+
+TEST_F(FileViewTest, ANewThumbnailSizeMakesTheThumbnailsAnew)
+{
+    CopyFixture(QStringLiteral("big.jpg"), QStringLiteral("big"), QStringLiteral("jpg"), 1);
+    CopyFixture(QStringLiteral("wide.jpg"), QStringLiteral("wide"), QStringLiteral("jpg"), 1);
+    CFileView* files = Open(CATEGORY_IMAGE);
+    files->SortByColumn(COLUMN_FILE_NAME);
+    const struct {
+        std::function<void()> change;
+        int bigWidth, bigHeight, wideHeight;
+    } cases[] = {
+        {[this]() { m_pFrame->SetLargeThumbnailSize(320); }, 320, 240, 80},
+        {[this]() { Run(ID_SMALL_THUMBNAILS); }, 160, 120, 40},  // the Options menu takes the same path
+        {[this]() { m_pFrame->SetLargeThumbnailSize(240); }, 240, 180, 60},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return !files->IsExtractBusy(); }, WAIT_MS));
+        EXPECT_EQ(files->File(0)->m_thumbnail.Width(), c.bigWidth);
+        EXPECT_EQ(files->File(0)->m_thumbnail.Height(), c.bigHeight);
+        EXPECT_EQ(files->File(1)->m_thumbnail.Height(), c.wideHeight);
+        EXPECT_EQ(files->File(0)->m_nWidth, 800) << "the details stay the picture's";
+    }
+    m_pFrame->SetSmallThumbnailSize(120);
+    EXPECT_EQ(AppSettings().m_sizeThumbnailS.cx, 120);
+    EXPECT_EQ(AppSettings().m_sizeThumbnailS.cy, 90);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(Codrix, ReadsByteRanges)
     encoder.Init(ResolveComponentPaths(VORLIX_BIN_DIR).encoder, 0);
     std::string out = dir.Path() + "/frame.jpg";
     ASSERT_EQ(encoder.ExtractFrame(container, out, 500, 0, 0, "", nullptr,
-                                   "-range 333:" + std::to_string(body.size())),
+                                   {"-range", "333:" + std::to_string(body.size())}),
               0);
     CImage image;
     ASSERT_TRUE(image.Load(out));

@@ -107,12 +107,12 @@ TEST(Sondrix, ReadsByteRanges)
         std::string container = Embed(dir, e.file, 1000, 777);
         size_t split = size / 3;
         // One range, then the body in two pieces with a gap between them.
-        std::string one = "-range 1000:" + std::to_string(size);
-        std::string two = "-range 1000:" + std::to_string(split) + "," + std::to_string(1000 + split) + ":" +
+        const std::string one = "1000:" + std::to_string(size);
+        const std::string two = "1000:" + std::to_string(split) + "," + std::to_string(1000 + split) + ":" +
                           std::to_string(size - split);
         for (const std::string& extra : {one, two}) {
             CMediaInfo info;
-            ASSERT_EQ(probe.Probe(container, info, nullptr, extra), 0) << e.file << " " << extra;
+            ASSERT_EQ(probe.Probe(container, info, nullptr, {"-range", extra}), 0) << e.file << " " << extra;
             CheckInfo(e, info);
             EXPECT_EQ(info.m_nSize, static_cast<int64_t>(size));
         }

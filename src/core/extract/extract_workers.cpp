@@ -29,9 +29,8 @@ CExtractWorkers::~CExtractWorkers()
 
 int CExtractWorkers::StartExtraction(int32_t category)
 {
-    m_nExtractThreads = ExtractThreadCount(category);
     m_bStopExtract = STOP_NONE;
-    for (int slot = 0; slot < m_nExtractThreads; ++slot) {
+    for (int slot = 0; slot < ExtractThreadCount(category); ++slot) {
         if (m_threads[slot].joinable())
             continue;
         try {
@@ -71,20 +70,20 @@ EXTRACT_SETTINGS CExtractWorkers::Settings() const
 
 int CExtractWorkers::ExtractLoop(int slot)
 {
-    int index = slot;
     while (!IsStopped(&m_bStopExtract)) {
-        if (index >= m_host.ExtractItemCount()) {
-            if (!m_host.IsScanRunning())
+        // Asked before the list: a record added between the two questions
+        // is then still taken on the next round.
+        const bool scanRunning = m_host.IsScanRunning();
+        CFoundFile work;
+        const uint64_t key = m_host.BeginExtractItem(work);
+        if (key == NO_EXTRACT_KEY) {
+            if (!scanRunning)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(EXTRACT_POLL_MS));
             continue;
         }
-        CFoundFile work;
-        if (const CFoundFile* record = m_host.BeginExtractItem(index, work)) {
-            int result = GetInfo(work, m_tools, Settings(), &m_bStopExtract);
-            m_host.EndExtractItem(record, work, result);
-        }
-        index += m_nExtractThreads;
+        const int result = GetInfo(work, m_tools, Settings(), &m_bStopExtract);
+        m_host.EndExtractItem(key, work, result);
     }
     m_host.OnExtractThreadEnd(slot);
     return 0;

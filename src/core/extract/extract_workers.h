@@ -1,6 +1,9 @@
-// The extraction threads of one file list: they walk the list's items by
-// index (thread slot s takes s, s + n, s + 2n, ...), read details and make
-// thumbnails, and end once they run past the end after the scan is over.
+// The extraction threads of one file list: each asks the list for the next
+// record waiting for details, reads them and makes the thumbnail, and ends
+// once nothing waits after the scan is over. Records are named by a key
+// that stays with the record, never by their place in the list, so sorting
+// or removing items meanwhile neither skips a record nor lands a result on
+// another one.
 #pragma once
 
 #include <atomic>
@@ -15,18 +18,19 @@ namespace vorlix {
 class IExtractHost {
 public:
     virtual ~IExtractHost() = default;
-    virtual int ExtractItemCount() = 0;
     virtual bool IsScanRunning() = 0;
-    // Copies the inputs of item `index` (path, body, category, format, state,
-    // details read before) into `work`; returns the item's record, or null
-    // when there is no such item or another thread has it.
-    virtual const CFoundFile* BeginExtractItem(int index, CFoundFile& work) = 0;
-    // Hands back what the step produced for `record`; result as GetInfo's.
-    virtual void EndExtractItem(const CFoundFile* record, CFoundFile& work, int result) = 0;
+    // Takes the next waiting record: copies its inputs (path, body, category,
+    // format, state, details read before) into `work` and returns its key,
+    // or NO_EXTRACT_KEY when no record waits.
+    virtual uint64_t BeginExtractItem(CFoundFile& work) = 0;
+    // Hands back what the step produced for the record of `key`, wherever it
+    // is now (nothing happens when it is gone); result as GetInfo's.
+    virtual void EndExtractItem(uint64_t key, CFoundFile& work, int result) = 0;
     // The thread of `slot` is about to end.
     virtual void OnExtractThreadEnd(int slot) = 0;
 };
 
+constexpr uint64_t NO_EXTRACT_KEY = 0;
 constexpr int MAX_EXTRACT_THREADS = 2;
 constexpr int EXTRACT_POLL_MS = 200;
 
@@ -62,7 +66,6 @@ private:
     IExtractHost& m_host;
     IMediaTools& m_tools;
     StopFlag m_bStopExtract{STOP_NONE};
-    int m_nExtractThreads = 0;
     std::thread m_threads[MAX_EXTRACT_THREADS];
     std::atomic<int> m_nThumbWidth{160};
     std::atomic<int> m_nThumbHeight{120};

@@ -55,20 +55,20 @@ bool KeepThumbnail(CImage& picture, const EXTRACT_SETTINGS& settings, CFoundFile
 
 }  // namespace
 
-bool ToolRangeArgument(const CFoundFile& file, std::string& extra)
+bool ToolRangeArgument(const CFoundFile& file, std::vector<std::string>& extra)
 {
     extra.clear();
     if (file.m_body.encoding != BodyEncoding::Identity)
         return false;
     if (file.m_body.IsWholeFile())
         return true;
-    extra = "-range ";
-    for (size_t i = 0; i < file.m_body.ranges.size(); ++i) {
-        const BODY_RANGE& range = file.m_body.ranges[i];
-        if (i > 0)
-            extra += ',';
-        extra += std::to_string(range.offset) + ':' + std::to_string(range.length);
+    std::string ranges;
+    for (const BODY_RANGE& range : file.m_body.ranges) {
+        if (!ranges.empty())
+            ranges += ',';
+        ranges += std::to_string(range.offset) + ':' + std::to_string(range.length);
     }
+    extra = {"-range", ranges};
     return true;
 }
 
@@ -96,7 +96,7 @@ int ReadMediaInfo(CFoundFile& file, IMediaTools& tools, const StopFlag* stopFlag
     int claim = ClaimInfo(file);
     if (claim >= 0)
         return claim;
-    std::string extra;
+    std::vector<std::string> extra;
     if (!ToolRangeArgument(file, extra) || tools.Probe(file.m_strPath, extra, file.m_mediaInfo, stopFlag) != 0)
         return -1;
     const CMediaInfo& info = file.m_mediaInfo;
@@ -144,7 +144,7 @@ int MakeVideoThumbnail(CFoundFile& file, IMediaTools& tools, const EXTRACT_SETTI
         return 1;
     int result = -1;
     file.m_wState |= STATE_THUMB_BUSY;
-    std::string extra;
+    std::vector<std::string> extra;
     CTempFile frameFile;
     if (ToolRangeArgument(file, extra) && !frameFile.Path().empty()) {
         int32_t t = settings.firstFrameMs;
@@ -166,6 +166,16 @@ int MakeVideoThumbnail(CFoundFile& file, IMediaTools& tools, const EXTRACT_SETTI
     }
     file.m_wState = (file.m_wState & ~STATE_THUMB_BUSY) | STATE_THUMB_DONE;
     return result;
+}
+
+bool ForgetThumbnail(CFoundFile& file)
+{
+    if (!file.m_thumbnail.IsValid())
+        return false;
+    // A picture's details and thumbnail come from one read.
+    const uint16_t redo = file.m_nCategory == CATEGORY_IMAGE ? STATE_INFO_DONE | STATE_THUMB_DONE : STATE_THUMB_DONE;
+    file.m_wState &= ~redo;
+    return true;
 }
 
 }  // namespace vorlix

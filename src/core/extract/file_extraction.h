@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/model/found_file.h"
 
@@ -18,11 +19,11 @@ class IMediaTools {
 public:
     virtual ~IMediaTools() = default;
     // Resets and fills `info`. 0 or -1 (a stop gives -1 too). `extra` holds
-    // the "-range ..." arguments of a body inside a cache container.
-    virtual int Probe(const std::string& path, const std::string& extra, CMediaInfo& info,
+    // the "-range" arguments of a body inside a cache container.
+    virtual int Probe(const std::string& path, const std::vector<std::string>& extra, CMediaInfo& info,
                       const StopFlag* stopFlag) = 0;
     // One JPEG frame at timeMs into `output`. 0 or -1.
-    virtual int ExtractFrame(const std::string& path, const std::string& extra, const std::string& output,
+    virtual int ExtractFrame(const std::string& path, const std::vector<std::string>& extra, const std::string& output,
                              int32_t timeMs, const StopFlag* stopFlag) = 0;
 };
 
@@ -35,9 +36,10 @@ struct EXTRACT_SETTINGS {
 constexpr int32_t FRAME_RETRY_STEP_MS = 2000;
 constexpr int32_t FRAME_LAST_RETRY_MS = 10000;
 
-// "-range OFF:LEN,..." for a body inside a container, empty for a whole file.
-// False when the tools cannot read the body in place (it is compressed).
-bool ToolRangeArgument(const CFoundFile& file, std::string& extra);
+// The arguments "-range" "OFF:LEN,..." for a body inside a container, none
+// for a whole file. False when the tools cannot read the body in place (it
+// is compressed).
+bool ToolRangeArgument(const CFoundFile& file, std::vector<std::string>& extra);
 
 // 0 when the details (and for videos the thumbnail) are there, else -1.
 int GetInfo(CFoundFile& file, IMediaTools& tools, const EXTRACT_SETTINGS& settings, const StopFlag* stopFlag);
@@ -46,5 +48,8 @@ int ReadMediaInfo(CFoundFile& file, IMediaTools& tools, const StopFlag* stopFlag
 int ReadImage(CFoundFile& file, const EXTRACT_SETTINGS& settings);
 int MakeVideoThumbnail(CFoundFile& file, IMediaTools& tools, const EXTRACT_SETTINGS& settings,
                        const StopFlag* stopFlag);
+// Lets the next GetInfo make the thumbnail again (the box size changed); the
+// old one stays until then. False when the record has no thumbnail.
+bool ForgetThumbnail(CFoundFile& file);
 
 }  // namespace vorlix

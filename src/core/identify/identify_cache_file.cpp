@@ -32,9 +32,11 @@ int IdentifyEntryBody(CFoundFile& file, int fd, const uint8_t* head, size_t coun
     size_t wanted = modernFormats ? MODERN_SNIFF_BYTES : SNIFF_BYTES;
     const FILE_BODY& body = file.m_body;
     if (body.encoding == BodyEncoding::Identity && !body.ranges.empty()) {
+        // The head in hand serves only when the first range holds all of it
+        // (or is the whole body); else the head is read across the ranges.
         const BODY_RANGE& first = body.ranges.front();
         int64_t usable = std::min<int64_t>(first.length, static_cast<int64_t>(wanted));
-        if ((first.length >= usable || body.ranges.size() == 1) && first.offset + usable <= int64_t(count))
+        if ((usable == static_cast<int64_t>(wanted) || body.ranges.size() == 1) && first.offset + usable <= int64_t(count))
             return file.IdentifyBytes(head + first.offset, static_cast<int>(usable), mask, stopFlag,
                                       modernFormats);
     }

@@ -26,13 +26,9 @@
 
 namespace vorlix {
 
-namespace {
-
-constexpr int HEADER_HEIGHT = 24;
-
 class CFileItem : public QListWidgetItem {
 public:
-    explicit CFileItem(std::unique_ptr<CFoundFile> file) : m_pFile(std::move(file)) {}
+    CFileItem(std::unique_ptr<CFoundFile> file, uint64_t key) : m_pFile(std::move(file)), m_nKey(key) {}
 
     bool operator<(const QListWidgetItem& other) const override
     {
@@ -42,7 +38,12 @@ public:
     }
 
     std::unique_ptr<CFoundFile> m_pFile;
+    const uint64_t m_nKey;
 };
+
+namespace {
+
+constexpr int HEADER_HEIGHT = 24;
 
 // The header's 12 x 6 sort arrow: up for ascending, down for descending.
 QPixmap SortArrow(bool ascending)
@@ -146,7 +147,11 @@ CScanView* CFileView::ScanView() const
 
 void CFileView::AddFile(std::unique_ptr<CFoundFile> file)
 {
-    addItem(new CFileItem(std::move(file)));
+    const uint64_t key = m_nNextKey++;
+    auto* entry = new CFileItem(std::move(file), key);
+    m_items.emplace(key, entry);
+    m_waiting.push_back(key);
+    addItem(entry);
 }
 
 const CFoundFile* CFileView::File(int index) const
@@ -157,12 +162,10 @@ const CFoundFile* CFileView::File(int index) const
 
 void CFileView::RemoveAllItems()
 {
-    const bool wasBusy = IsExtractBusy();
-    StopExtraction(STOP_REQUESTED);
     clear();
+    m_items.clear();
+    m_waiting.clear();
     m_nHotItem = -1;
-    if (wasBusy)
-        StartExtraction();  // items of a running scan still come
 }
 
 void CFileView::RefreshNode()
@@ -195,14 +198,14 @@ void CFileView::RemoveRows(std::vector<int> rows)
     if (static_cast<int>(rows.size()) == count()) {
         RemoveAllItems();
     } else {
-        const bool wasBusy = IsExtractBusy();
-        StopExtraction(STOP_REQUESTED);
+        // Waiting keys of removed records are passed over when their turn comes.
         std::sort(rows.rbegin(), rows.rend());
-        for (int index : rows)
-            delete takeItem(index);
+        for (int index : rows) {
+            auto* entry = static_cast<CFileItem*>(takeItem(index));
+            m_items.erase(entry->m_nKey);
+            delete entry;
+        }
         m_nHotItem = -1;
-        if (wasBusy)
-            StartExtraction();
     }
     RefreshNode();
 }
@@ -236,13 +239,6 @@ int64_t CFileView::OnExtractDone(int slot)
     return m_pWorkers->OnExtractDone(slot);
 }
 
-int CFileView::ExtractItemCount()
-{
-    int result = 0;
-    SendToThread(this, [&]() { result = count(); });
-    return result;
-}
-
 bool CFileView::IsScanRunning()
 {
     bool result = false;
@@ -253,53 +249,79 @@ bool CFileView::IsScanRunning()
     return result;
 }
 
-const CFoundFile* CFileView::BeginExtractItem(int index, CFoundFile& work)
+uint64_t CFileView::BeginExtractItem(CFoundFile& work)
 {
-    const CFoundFile* result = nullptr;
+    uint64_t result = NO_EXTRACT_KEY;
     SendToThread(this, [&]() {
-        const CFoundFile* record = File(index);
-        if (!record || m_inFlight.count(record))
-            return;
-        m_inFlight.insert(record);
-        work.m_strPath = record->m_strPath;
-        work.m_nCategory = record->m_nCategory;
-        work.m_strFormat = record->m_strFormat;
-        work.m_strTitle = record->m_strTitle;
-        work.m_nWidth = record->m_nWidth;
-        work.m_nHeight = record->m_nHeight;
-        work.m_mediaInfo = record->m_mediaInfo;
-        work.m_wState = record->m_wState;
-        work.m_container = record->m_container;
-        work.m_strUrl = record->m_strUrl;
-        work.m_body = record->m_body;
-        result = record;
+        while (!m_waiting.empty() && result == NO_EXTRACT_KEY) {
+            const uint64_t key = m_waiting.front();
+            m_waiting.pop_front();
+            const auto found = m_items.find(key);
+            if (found == m_items.end())
+                continue;  // removed meanwhile
+            const CFoundFile& record = *found->second->m_pFile;
+            work.m_strPath = record.m_strPath;
+            work.m_nCategory = record.m_nCategory;
+            work.m_strFormat = record.m_strFormat;
+            work.m_strTitle = record.m_strTitle;
+            work.m_nWidth = record.m_nWidth;
+            work.m_nHeight = record.m_nHeight;
+            work.m_mediaInfo = record.m_mediaInfo;
+            work.m_wState = record.m_wState;
+            work.m_container = record.m_container;
+            work.m_strUrl = record.m_strUrl;
+            work.m_body = record.m_body;
+            result = key;
+        }
     });
     return result;
 }
 
-void CFileView::EndExtractItem(const CFoundFile* record, CFoundFile& work, int result)
+void CFileView::EndExtractItem(uint64_t key, CFoundFile& work, int result)
 {
     SendToThread(this, [&]() {
-        m_inFlight.erase(record);
-        // A step cut short by a stop is not a failure: leave the record to be tried again.
-        if (result != 0 && IsStopped(m_pWorkers->Stop()))
+        const auto found = m_items.find(key);
+        if (found == m_items.end())
             return;
-        for (int i = 0; i < count(); ++i) {
-            auto* entry = static_cast<CFileItem*>(item(i));
-            if (entry->m_pFile.get() != record)
-                continue;
-            CFoundFile& file = *entry->m_pFile;
-            file.m_nCategory = work.m_nCategory;
-            file.m_strTitle = std::move(work.m_strTitle);
-            file.m_nWidth = work.m_nWidth;
-            file.m_nHeight = work.m_nHeight;
-            file.m_mediaInfo = work.m_mediaInfo;
-            file.m_thumbnail = std::move(work.m_thumbnail);
-            file.m_wState = work.m_wState;
-            viewport()->update(visualItemRect(entry));
-            break;
+        // A step cut short by a stop is not a failure: the record waits again.
+        if (result != 0 && IsStopped(m_pWorkers->Stop())) {
+            m_waiting.push_front(key);
+            return;
         }
+        CFileItem* entry = found->second;
+        CFoundFile& file = *entry->m_pFile;
+        file.m_nCategory = work.m_nCategory;
+        file.m_strTitle = std::move(work.m_strTitle);
+        file.m_nWidth = work.m_nWidth;
+        file.m_nHeight = work.m_nHeight;
+        file.m_mediaInfo = work.m_mediaInfo;
+        if (work.m_thumbnail.IsValid())
+            file.m_thumbnail = std::move(work.m_thumbnail);
+        file.m_wState = work.m_wState;
+        viewport()->update(visualItemRect(entry));
     });
+}
+
+int CFileView::WaitingCount() const
+{
+    int waiting = 0;
+    for (uint64_t key : m_waiting)
+        waiting += m_items.count(key) ? 1 : 0;
+    return waiting;
+}
+
+void CFileView::RemakeThumbnails()
+{
+    const bool wasBusy = IsExtractBusy();
+    // No result at the old size may land after the records are reset.
+    StopExtraction(STOP_REQUESTED);
+    for (int i = 0; i < count(); ++i) {
+        auto* entry = static_cast<CFileItem*>(item(i));
+        if (ForgetThumbnail(*entry->m_pFile))
+            m_waiting.push_back(entry->m_nKey);
+    }
+    if (wasBusy || !m_waiting.empty())
+        StartExtraction();
 }
 
 void CFileView::OnExtractThreadEnd(int slot)

@@ -4,10 +4,11 @@
 // thumbnails while the scan goes on.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/extract/extract_workers.h"
@@ -21,6 +22,7 @@ class QUrl;
 namespace vorlix {
 
 class CFileGridDelegate;
+class CFileItem;
 class CFileReportDelegate;
 class CFoundFile;
 class CListHeader;
@@ -41,7 +43,7 @@ public:
     // The item takes the record; on the UI thread.
     void AddFile(std::unique_ptr<CFoundFile> file);
     const CFoundFile* File(int index) const;
-    // Stops extraction around it: no thread may hold a record that goes.
+    // A result still on its way for a removed record is dropped.
     void RemoveAllItems();
 
     // Extraction threads of this list (none for Flash).
@@ -54,6 +56,11 @@ public:
     void ApplyViewStyle(int style);
     // The grid cell and the report row follow the thumbnail settings.
     void ApplyThumbnailSizes();
+    // Makes every thumbnail again at the present box size; the old ones show
+    // until their new ones come.
+    void RemakeThumbnails();
+    // Records still waiting for details (a stopped list is partial).
+    int WaitingCount() const;
     void ToggleColumn(int column);
     bool IsColumnVisible(int column) const;
     // As a click on the heading of a logical column.
@@ -85,10 +92,9 @@ public:
     std::function<int(int count)> m_askReplace;  // QMessageBox::Yes, No or Cancel
 
     // IExtractHost, called on the extraction threads.
-    int ExtractItemCount() override;
     bool IsScanRunning() override;
-    const CFoundFile* BeginExtractItem(int index, CFoundFile& work) override;
-    void EndExtractItem(const CFoundFile* record, CFoundFile& work, int result) override;
+    uint64_t BeginExtractItem(CFoundFile& work) override;
+    void EndExtractItem(uint64_t key, CFoundFile& work, int result) override;
     void OnExtractThreadEnd(int slot) override;
 
 protected:
@@ -109,7 +115,6 @@ private:
     void SetHot(int item, HoverButton button);
     void ShowMenu(const std::vector<int>& ids, const QPoint& where, bool withDefault);
     void RefreshNode();
-    // Stops the threads around a change of the items and starts them again.
     void RemoveRows(std::vector<int> rows);
 
     // Commands (file_view_commands.cpp).
@@ -122,7 +127,10 @@ private:
 
     CComponentMediaTools m_tools;
     std::unique_ptr<CExtractWorkers> m_pWorkers;
-    std::set<const CFoundFile*> m_inFlight;
+    // Extraction names records by key: items move when sorted, keys stay.
+    std::unordered_map<uint64_t, CFileItem*> m_items;
+    std::deque<uint64_t> m_waiting;  // keys of records to extract, in turn
+    uint64_t m_nNextKey = NO_EXTRACT_KEY + 1;
     CListHeader* m_pHeader;
     QStandardItemModel* m_pHeaderModel;
     CFileGridDelegate* m_pGridDelegate;

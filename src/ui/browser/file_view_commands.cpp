@@ -275,15 +275,12 @@ bool CFileView::OnViewCommand(int id)
     CAppSettings& settings = AppSettings();
     static const struct {
         int m_nID;
-        SIZE32 m_large, m_small;
-    } kSizes[] = {{ID_LARGE_THUMBNAILS, {320, 240}, {240, 180}},
-                  {ID_MEDIUM_THUMBNAILS, {240, 180}, {160, 120}},
-                  {ID_SMALL_THUMBNAILS, {160, 120}, {80, 60}}};
+        int m_nLarge, m_nSmall;  // box widths
+    } kSizes[] = {{ID_LARGE_THUMBNAILS, 320, 240}, {ID_MEDIUM_THUMBNAILS, 240, 160}, {ID_SMALL_THUMBNAILS, 160, 80}};
     for (const auto& size : kSizes) {
         if (size.m_nID == id) {
-            settings.m_sizeThumbnailL = size.m_large;
-            settings.m_sizeThumbnailS = size.m_small;
-            ApplyThumbnailSizes();
+            m_pFrame->SetSmallThumbnailSize(size.m_nSmall);
+            m_pFrame->SetLargeThumbnailSize(size.m_nLarge);
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #include "ui/browser/find_frame.h"
 
 #include <QStatusTipEvent>
+#include <algorithm>
 
 #include "core/sources/cache_app.h"
 #include "ui/browser/app_view.h"
@@ -11,6 +12,7 @@
 #include "ui/browser/find_bar.h"
 #include "ui/browser/find_status_bar.h"
 #include "ui/browser/scan_view.h"
+#include "ui/common/app_settings.h"
 #include "ui/framework/command_ids.h"
 
 namespace vorlix {
@@ -20,6 +22,13 @@ constexpr int BAR_HEIGHT = 48;
 constexpr int STATUS_HEIGHT = 20;
 constexpr int PANEL_WIDTH = 200;
 constexpr int INFO_UPDATE_MS = 100;
+
+// A 4:3 box of the width, within what the settings accept.
+SIZE32 ThumbnailBox(int width)
+{
+    width = std::clamp(width, 40, 400);
+    return {width, width * 3 / 4};
+}
 }  // namespace
 
 CFindFrame::CFindFrame(QWidget* parent, std::vector<std::unique_ptr<CCacheApp>> apps) : QWidget(parent)
@@ -138,6 +147,36 @@ bool CFindFrame::event(QEvent* event)
         return true;
     }
     return QWidget::event(event);
+}
+
+std::vector<CFileView*> CFindFrame::FileViews() const
+{
+    std::vector<CFileView*> views;
+    for (CFilterTreeNode* app : m_pPanel->ApplicationNodes())
+        for (CFilterTreeNode* category : app->m_categories)
+            if (category && category->m_pView)
+                views.push_back(static_cast<CFileView*>(category->m_pView));
+    return views;
+}
+
+void CFindFrame::SetLargeThumbnailSize(int width)
+{
+    SIZE32& size = AppSettings().m_sizeThumbnailL;
+    const SIZE32 wanted = ThumbnailBox(width);
+    if (size.cx == wanted.cx && size.cy == wanted.cy)
+        return;
+    size = wanted;
+    for (CFileView* files : FileViews()) {
+        files->ApplyThumbnailSizes();
+        files->RemakeThumbnails();
+    }
+}
+
+void CFindFrame::SetSmallThumbnailSize(int width)
+{
+    AppSettings().m_sizeThumbnailS = ThumbnailBox(width);
+    for (CFileView* files : FileViews())
+        files->ApplyThumbnailSizes();
 }
 
 bool CFindFrame::OnCommand(int id)

@@ -16,6 +16,7 @@ class CCacheApp;
 class CFilterPanel;
 class CFindBar;
 class CFindStatusBar;
+class CFileView;
 class CFindView;
 struct CFilterTreeNode;
 
@@ -30,6 +31,14 @@ public:
     int ShowNode(CFilterTreeNode* node);
     // Stops every scan (the window is closing); asks nothing.
     void CloseScans();
+
+    // Thumbnail box widths (heights are 3/4 of them) of the grid and of the
+    // report list. Every open list follows; a new grid size makes the
+    // thumbnails anew at that size.
+    void SetLargeThumbnailSize(int width);
+    void SetSmallThumbnailSize(int width);
+    // The file lists created so far, of every application.
+    std::vector<CFileView*> FileViews() const;
 
     // Commands nobody on the frame's route handles go to these, in order.
     void SetOuterTargets(std::vector<ICommandTarget*> targets) { m_outerTargets = std::move(targets); }
