@@ -18,6 +18,7 @@ for t in go_back save previous next zoom_in zoom_out original_size fit_window fu
   render "view_$t.svg" "view_$t.png" 20 20
 done
 for c in hand grab drag; do render "cursor_$c.svg" "cursor_$c.png" 32 32; done
+for s in 32 48; do render app_icon.svg "app_icon_$s.png" $s $s; done
 # The 13 spinner frames turn one template by 360/13 degrees each.
 for i in $(seq 0 12); do
   angle=$(( i * 360 / 13 ))

@@ -6,20 +6,18 @@
 #include <QSettings>
 #include <QUrl>
 
-#include "ui/common/app_resources.h"
-#include "ui/common/app_settings.h"
+#include "app/about_dialog.h"
 #include "app/main_frame.h"
+#include "app/product.h"
 #include "core/sources/cache_app.h"
 #include "core/sources/cache_app_list.h"
 #include "platform/host_environment.h"
+#include "ui/common/app_resources.h"
+#include "ui/common/app_settings.h"
 #include "ui/framework/command_ids.h"
+#include "ui/framework/messages.h"
 
 namespace vorlix {
-
-namespace {
-const char kAppName[] = "Vorlix";
-const char kVersion[] = "3.1.2";
-}  // namespace
 
 CFinderApp::CFinderApp() = default;
 
@@ -37,10 +35,13 @@ bool CFinderApp::InitInstance()
     catalog.Build(CHostEnvironment());
     m_pMainFrame->ShowBrowser(std::move(catalog.m_apps));
     m_pMainFrame->resize(1000, 680);
+    m_pMainFrame->CenterOnScreen();
     if (AppSettings().m_bMaximized)
         m_pMainFrame->showMaximized();
     else
         m_pMainFrame->show();
+    if (AppSettings().m_bAutoCheckUpdate)
+        PostMessage(m_pMainFrame.get(), WM_CHECK_UPDATE, 0, 1);
 
     // The desktop session ends: keep what the user changed.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, [this](QSessionManager&) {
@@ -62,11 +63,18 @@ bool CFinderApp::OnCommand(int id)
     case ID_EMAIL_US:
         // The subject is left as it is, like the desktop's own mail links.
         QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:%1?subject=About %2 %3")
-                                           .arg(QLatin1String(VORLIX_SUPPORT_EMAIL), QLatin1String(kAppName),
+                                           .arg(QLatin1String(kSupportEmail), QLatin1String(kAppName),
                                                 QLatin1String(kVersion))));
         return true;
     case ID_WEB_SITE:
-        QDesktopServices::openUrl(QUrl(QLatin1String(VORLIX_WEB_SITE)));
+        QDesktopServices::openUrl(QUrl(QLatin1String(kWebSite)));
+        return true;
+    case ID_APP_ABOUT:
+        RunAbout();
+        return true;
+    case ID_CHECK_UPDATES:
+        if (m_pMainFrame)
+            m_pMainFrame->CheckForUpdates(0, false);
         return true;
     }
     return false;
@@ -74,10 +82,22 @@ bool CFinderApp::OnCommand(int id)
 
 bool CFinderApp::OnUpdateCommand(CCmdUI& cmdUI)
 {
-    if (cmdUI.m_nID != ID_EMAIL_US && cmdUI.m_nID != ID_WEB_SITE)
-        return false;
-    cmdUI.Enable(true);
-    return true;
+    switch (cmdUI.m_nID) {
+    case ID_EMAIL_US:
+    case ID_WEB_SITE:
+    case ID_APP_ABOUT:
+    case ID_CHECK_UPDATES:
+        cmdUI.Enable(true);
+        return true;
+    }
+    return false;
+}
+
+void CFinderApp::RunAbout()
+{
+    CAboutDlg dialog(m_pMainFrame.get());
+    QObject::connect(&dialog, &CAboutDlg::emailClicked, [this]() { OnCommand(ID_EMAIL_US); });
+    dialog.exec();
 }
 
 }  // namespace vorlix

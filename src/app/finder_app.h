@@ -29,6 +29,8 @@ public:
     bool OnUpdateCommand(CCmdUI& cmdUI) override;
 
 private:
+    void RunAbout();
+
     std::unique_ptr<QSettings> m_pStore;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

@@ -3,19 +3,26 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "ui/common/app_settings.h"
+#include "app/product.h"
+#include "app/update_check.h"
 #include "core/sources/cache_app.h"
+#include "ui/common/app_settings.h"
 #include "ui/browser/find_frame.h"
 #include "ui/framework/command_ids.h"
 
 namespace vorlix {
 
-CMainFrame::CMainFrame(ICommandTarget* application) : m_pApplication(application)
+CMainFrame::CMainFrame(ICommandTarget* application)
+    : m_pApplication(application),
+      m_strUpdateFeed(QLatin1String(kUpdateFeed)),
+      m_strProductPage(QLatin1String(kProductPage))
 {
-    setWindowTitle(QStringLiteral("Vorlix"));
+    setWindowTitle(QLatin1String(kAppName));
+    setWindowIcon(QIcon(QStringLiteral(":/ui/app_icon_32.png")));
     m_pPages = new QStackedWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -58,6 +65,39 @@ void CMainFrame::ToggleFullScreen()
         showFullScreen();
         m_nFullScreen = 2;
     }
+}
+
+void CMainFrame::CenterOnScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+int CMainFrame::CheckForUpdates(int32_t every, bool automatic)
+{
+    return StartUpdateCheck(this, m_strUpdateFeed, m_strProductPage, QLatin1String(kVersion), every, automatic);
+}
+
+void CMainFrame::SetUpdateAddresses(const QString& feedURL, const QString& productPage)
+{
+    m_strUpdateFeed = feedURL;
+    m_strProductPage = productPage;
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    return HandleMessageEvent(event) || QWidget::event(event);
+}
+
+int64_t CMainFrame::OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    // Posted at start-up when the automatic check is on; other first parameters are not ours.
+    if (message == WM_CHECK_UPDATE && wParam == 0)
+        CheckForUpdates(AppSettings().m_nAutoCheckUpdateEvery, lParam != 0);
+    return 0;
 }
 
 bool CMainFrame::OnCommand(int id)

@@ -3,6 +3,7 @@
 // filelist_screenshot_tour OUTPUT_FOLDER. Run by docs/screenshots/make.sh.
 #include <QApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 
 #include "ui/common/app_settings.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    // No update check from a screenshot run.
+    QSettings(QStringLiteral("Ketrova"), QStringLiteral("Vorlix")).setValue(QStringLiteral("Settings/AutoCheckUpdate"), 0);
     CFinderApp finder;
     if (!finder.InitInstance())
         return 1;

@@ -141,9 +141,10 @@ void CFindFrame::resizeEvent(QResizeEvent*)
 
 bool CFindFrame::event(QEvent* event)
 {
-    // Pane 0 shows the status prompt of whatever is under the mouse.
+    // Pane 0 shows the status prompt of whatever is under the mouse, else "Ready".
     if (event->type() == QEvent::StatusTip) {
-        m_pStatusBar->SetPaneText(0, static_cast<QStatusTipEvent*>(event)->tip());
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        m_pStatusBar->SetPaneText(0, tip.isEmpty() ? QLatin1String(kIdleMessage) : tip);
         return true;
     }
     return QWidget::event(event);

@@ -16,6 +16,7 @@ CFindStatusBar::CFindStatusBar(QWidget* parent) : QWidget(parent)
 {
     setFont(AppResources().m_fontRegular);
     setMinimumHeight(20);
+    m_texts[0] = QLatin1String(kIdleMessage);
 }
 
 void CFindStatusBar::SetPaneText(int pane, const QString& text)

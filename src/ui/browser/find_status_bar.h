@@ -6,6 +6,9 @@
 
 namespace vorlix {
 
+// The message pane's text while no prompt is shown.
+inline constexpr char kIdleMessage[] = "Ready";
+
 class CFindStatusBar : public QWidget {
     Q_OBJECT
 public:

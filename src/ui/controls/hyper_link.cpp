@@ -1,9 +1,11 @@
 #include "ui/controls/hyper_link.h"
 
 #include <QDesktopServices>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QUrl>
+#include <cmath>
 
 namespace vorlix {
 
@@ -24,7 +26,8 @@ void CHyperLink::SetURL(const QString& url, const QString& text)
 
 void CHyperLink::SizeToText()
 {
-    resize(fontMetrics().horizontalAdvance(text()) + 2, height());
+    // Rounded up: a width rounded down makes the painted text end in an ellipsis.
+    resize(static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 2, height());
 }
 
 void CHyperLink::OnClicked()
