@@ -9,9 +9,11 @@
 #include "app/about_dialog.h"
 #include "app/main_frame.h"
 #include "app/product.h"
+#include "app/settings_dialog.h"
 #include "core/sources/cache_app.h"
 #include "core/sources/cache_app_list.h"
 #include "platform/host_environment.h"
+#include "ui/browser/find_frame.h"
 #include "ui/common/app_resources.h"
 #include "ui/common/app_settings.h"
 #include "ui/framework/command_ids.h"
@@ -72,6 +74,9 @@ bool CFinderApp::OnCommand(int id)
     case ID_APP_ABOUT:
         RunAbout();
         return true;
+    case ID_SETTINGS:
+        RunSettings();
+        return true;
     case ID_CHECK_UPDATES:
         if (m_pMainFrame)
             m_pMainFrame->CheckForUpdates(0, false);
@@ -86,6 +91,7 @@ bool CFinderApp::OnUpdateCommand(CCmdUI& cmdUI)
     case ID_EMAIL_US:
     case ID_WEB_SITE:
     case ID_APP_ABOUT:
+    case ID_SETTINGS:
     case ID_CHECK_UPDATES:
         cmdUI.Enable(true);
         return true;
@@ -98,6 +104,20 @@ void CFinderApp::RunAbout()
     CAboutDlg dialog(m_pMainFrame.get());
     QObject::connect(&dialog, &CAboutDlg::emailClicked, [this]() { OnCommand(ID_EMAIL_US); });
     dialog.exec();
+}
+
+void CFinderApp::RunSettings()
+{
+    CAppSettings& settings = AppSettings();
+    CSettingsDlg dialog(m_pMainFrame.get());
+    dialog.SetValues({settings.m_sizeThumbnailL, settings.m_sizeThumbnailS, settings.m_bAutoCheckUpdate});
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The command comes through the browser window, so it exists.
+    CFindFrame* browser = m_pMainFrame->FindFrame();
+    ApplySettings(
+        dialog.Values(), settings, [browser](SIZE32 size) { browser->SetLargeThumbnailSize(size.cx, size.cy); },
+        [browser](SIZE32 size) { browser->SetSmallThumbnailSize(size.cx, size.cy); });
 }
 
 }  // namespace vorlix

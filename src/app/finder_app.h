@@ -30,6 +30,8 @@ public:
 
 private:
     void RunAbout();
+    // Only the sizes that changed reach the browser window.
+    void RunSettings();
 
     std::unique_ptr<QSettings> m_pStore;
     std::unique_ptr<CMainFrame> m_pMainFrame;

@@ -10,6 +10,7 @@
 #include "app/about_dialog.h"
 #include "app/finder_app.h"
 #include "app/main_frame.h"
+#include "app/settings_dialog.h"
 #include "app/update_progress_dialog.h"
 #include "app/update_result_dialog.h"
 #include "core/sources/cache_app.h"
@@ -102,6 +103,13 @@ int main(int argc, char** argv)
         dialog.show();
         Centre(&dialog, main);
         Shoot(folder, "about.png");
+    }
+    {
+        vorlix::CSettingsDlg dialog(main);
+        dialog.SetValues({{160, 120}, {80, 60}, 1});
+        dialog.show();
+        Centre(&dialog, main);
+        Shoot(folder, "settings.png");
     }
 
     // A check by hand against a server that answers one byte a minute, then cancelled.

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -11,14 +12,17 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/about_dialog.h"
 #include "app/finder_app.h"
 #include "app/main_frame.h"
+#include "app/settings_dialog.h"
 #include "app/update_check.h"
 #include "app/update_progress_dialog.h"
 #include "app/update_result_dialog.h"
@@ -146,7 +150,7 @@ TEST_F(ShellAppTest, StartUpShowsTheBrowserCentredAndReady)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((frame->geometry().center() - screen.center()).manhattanLength(), 8);
     EXPECT_EQ(frame->FindFrame()->StatusBar()->PaneText(0), QStringLiteral("Ready"));
-    for (int id : {ID_APP_ABOUT, ID_CHECK_UPDATES, ID_EMAIL_US, ID_WEB_SITE})
+    for (int id : {ID_APP_ABOUT, ID_SETTINGS, ID_CHECK_UPDATES, ID_EMAIL_US, ID_WEB_SITE})
         EXPECT_TRUE(frame->FindFrame()->Router()->Query(id).m_bEnabled) << id;
 }
 
@@ -265,6 +269,53 @@ TEST_F(ShellAppTest, ClosingTheProgramDuringACheckEndsIt)
     m_pFinder->ExitInstance();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6500));
     EXPECT_EQ(VisibleWindow<CUpdateProgressDialog>(), nullptr);
+}
+
+// Runs Settings..., lets `edit` change the dialog, then presses OK.
+void RunSettings(CFinderApp& finder, const std::function<void(CSettingsDlg&)>& edit)
+{
+    QTimer::singleShot(0, [&]() {
+        if (auto* dialog = qobject_cast<CSettingsDlg*>(QApplication::activeModalWidget())) {
+            edit(*dialog);
+            dialog->accept();
+        }
+    });
+    ASSERT_TRUE(finder.OnCommand(ID_SETTINGS));
+}
+
+TEST_F(ShellAppTest, SettingsReachTheBrowserAndTheNextStart)
+{
+    Store("AutoCheckUpdate", 1);
+    Store("LastUpdateCheck", std::time(nullptr));  // not due: no check now
+    Start("/feed?name=newer.xml");
+    const CAppSettings& settings = AppSettings();
+
+    RunSettings(*m_pFinder, [](CSettingsDlg& dialog) {
+        EXPECT_EQ(dialog.LargeWidth()->text(), QStringLiteral("160"));
+        dialog.SmallHeight()->setText(QStringLiteral("70"));
+    });
+    EXPECT_EQ(settings.m_sizeThumbnailS.cx, 80);
+    EXPECT_EQ(settings.m_sizeThumbnailS.cy, 70);
+    EXPECT_EQ(settings.m_sizeThumbnailL.cx, 160);
+    EXPECT_EQ(settings.m_sizeThumbnailL.cy, 120);
+
+    // Any box the dialog accepts, not only 4:3; and the update check switched off.
+    RunSettings(*m_pFinder, [](CSettingsDlg& dialog) {
+        dialog.LargeWidth()->setText(QStringLiteral("320"));
+        dialog.LargeHeight()->setText(QStringLiteral("180"));
+        dialog.AutoCheck()->setChecked(false);
+    });
+    EXPECT_EQ(settings.m_sizeThumbnailL.cx, 320);
+    EXPECT_EQ(settings.m_sizeThumbnailL.cy, 180);
+    EXPECT_EQ(settings.m_bAutoCheckUpdate, 0);
+
+    // Saved at exit: the next start makes no check, however long ago the last one was.
+    m_pFinder->ExitInstance();
+    Store("LastUpdateCheck", 0);
+    Start("/feed?name=newer.xml");
+    EXPECT_EQ(AppSettings().m_sizeThumbnailL.cy, 180);
+    QTest::qWait(500);
+    EXPECT_EQ(Stored("LastUpdateCheck"), 0);
 }
 
 TEST_F(ShellAppTest, AboutEmailLinkRunsEmailUs)

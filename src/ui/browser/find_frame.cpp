@@ -23,11 +23,10 @@ constexpr int STATUS_HEIGHT = 20;
 constexpr int PANEL_WIDTH = 200;
 constexpr int INFO_UPDATE_MS = 100;
 
-// A 4:3 box of the width, within what the settings accept.
-SIZE32 ThumbnailBox(int width)
+// Within what the settings accept.
+SIZE32 ThumbnailBox(int width, int height)
 {
-    width = std::clamp(width, 40, 400);
-    return {width, width * 3 / 4};
+    return {std::clamp(width, 40, 400), std::clamp(height, 30, 300)};
 }
 }  // namespace
 
@@ -160,10 +159,10 @@ std::vector<CFileView*> CFindFrame::FileViews() const
     return views;
 }
 
-void CFindFrame::SetLargeThumbnailSize(int width)
+void CFindFrame::SetLargeThumbnailSize(int width, int height)
 {
     SIZE32& size = AppSettings().m_sizeThumbnailL;
-    const SIZE32 wanted = ThumbnailBox(width);
+    const SIZE32 wanted = ThumbnailBox(width, height);
     if (size.cx == wanted.cx && size.cy == wanted.cy)
         return;
     size = wanted;
@@ -173,11 +172,21 @@ void CFindFrame::SetLargeThumbnailSize(int width)
     }
 }
 
-void CFindFrame::SetSmallThumbnailSize(int width)
+void CFindFrame::SetSmallThumbnailSize(int width, int height)
 {
-    AppSettings().m_sizeThumbnailS = ThumbnailBox(width);
+    AppSettings().m_sizeThumbnailS = ThumbnailBox(width, height);
     for (CFileView* files : FileViews())
         files->ApplyThumbnailSizes();
+}
+
+void CFindFrame::SetLargeThumbnailSize(int width)
+{
+    SetLargeThumbnailSize(width, width * 3 / 4);
+}
+
+void CFindFrame::SetSmallThumbnailSize(int width)
+{
+    SetSmallThumbnailSize(width, width * 3 / 4);
 }
 
 bool CFindFrame::OnCommand(int id)

@@ -32,9 +32,11 @@ public:
     // Stops every scan (the window is closing); asks nothing.
     void CloseScans();
 
-    // Thumbnail box widths (heights are 3/4 of them) of the grid and of the
-    // report list. Every open list follows; a new grid size makes the
-    // thumbnails anew at that size.
+    // Thumbnail boxes of the grid and of the report list, kept within what
+    // the settings accept. Every open list follows; a new grid size makes the
+    // thumbnails anew at that size. With a width alone the box is 4:3.
+    void SetLargeThumbnailSize(int width, int height);
+    void SetSmallThumbnailSize(int width, int height);
     void SetLargeThumbnailSize(int width);
     void SetSmallThumbnailSize(int width);
     // The file lists created so far, of every application.
