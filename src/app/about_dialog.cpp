@@ -7,30 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialog_link.h"
 #include "app/product.h"
 #include "ui/common/app_resources.h"
 #include "ui/controls/hyper_link.h"
 
 namespace vorlix {
-
-namespace {
-
-CHyperLink* MakeLink(QWidget* parent, const QString& text)
-{
-    const CAppResources& resources = AppResources();
-    auto* link = new CHyperLink(parent);
-    link->setText(text);
-    link->setFont(resources.m_fontRegular);
-    link->SetHoverFont(resources.m_fontUnderline);
-    link->SetBackground(parent->palette().color(QPalette::Button), true);
-    link->SetAlignment(Qt::AlignLeft);
-    link->setFixedHeight(link->fontMetrics().height() + 4);
-    link->SizeToText();
-    link->setFixedWidth(link->width());
-    return link;
-}
-
-}  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
@@ -47,9 +29,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     m_pDescription->setWordWrap(true);
     m_pMaker = new QLabel(QStringLiteral("Made by %1.").arg(QLatin1String(kMaker)), this);
 
-    m_pWebLink = MakeLink(this, QLatin1String(kWebSite));
-    m_pWebLink->SetURL(QLatin1String(kWebSite));
-    m_pEmailLink = MakeLink(this, QLatin1String(kSupportEmail));
+    const QFont& font = AppResources().m_fontRegular;
+    m_pWebLink = MakeDialogLink(this, QLatin1String(kWebSite), QLatin1String(kWebSite), font);
+    m_pEmailLink = MakeDialogLink(this, QLatin1String(kSupportEmail), QString(), font);
     connect(m_pEmailLink, &CHyperLink::linkClicked, this, &CAboutDlg::emailClicked);
 
     auto* links = new QGridLayout;

@@ -8,29 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialog_link.h"
 #include "app/product.h"
 #include "net/update_checker.h"
 #include "ui/common/app_resources.h"
 #include "ui/controls/hyper_link.h"
 
 namespace vorlix {
-
-namespace {
-
-CHyperLink* MakeLink(QWidget* parent, const QString& text, const QString& url, const QFont& font)
-{
-    auto* link = new CHyperLink(parent);
-    link->setFont(font);
-    link->SetHoverFont(AppResources().m_fontUnderline);
-    link->SetAlignment(Qt::AlignLeft);
-    link->SetURL(url, text);
-    link->setFixedHeight(link->fontMetrics().height() + 4);
-    link->SizeToText();
-    link->setFixedWidth(link->width());
-    return link;
-}
-
-}  // namespace
 
 CUpdateResultDialog::CUpdateResultDialog(QWidget* parent, const CUpdateChecker& checker, const QString& productPage,
                                          bool autoCheck)
@@ -39,8 +23,8 @@ CUpdateResultDialog::CUpdateResultDialog(QWidget* parent, const CUpdateChecker& 
     setWindowTitle(QLatin1String(kAppName));
     m_pHeadline = new QLabel(
         QStringLiteral("A newer version of %1 is available:").arg(QString::fromStdString(checker.m_strProductName)), this);
-    QFont bold = AppResources().m_fontBold;
-    m_pVersionLink = MakeLink(this, QString::fromStdString(checker.m_strFeedVersion), productPage, bold);
+    const QFont& bold = AppResources().m_fontBold;
+    m_pVersionLink = MakeDialogLink(this, QString::fromStdString(checker.m_strFeedVersion), productPage, bold);
     m_pYourVersion =
         new QLabel(QStringLiteral("Your version is %1.").arg(QString::fromStdString(checker.m_strCurrentVersion)), this);
     m_pDescription = new QPlainTextEdit(QString::fromStdString(checker.m_strDescription), this);
@@ -48,7 +32,7 @@ CUpdateResultDialog::CUpdateResultDialog(QWidget* parent, const CUpdateChecker& 
     m_pDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pAutoCheck = new QCheckBox(QStringLiteral("Auto check for updates"), this);
     m_pAutoCheck->setChecked(autoCheck);
-    m_pLearnMore = MakeLink(this, QStringLiteral("Learn more about the new version"), productPage,
+    m_pLearnMore = MakeDialogLink(this, QStringLiteral("Learn more about the new version"), productPage,
                             AppResources().m_fontRegular);
 
     m_pDownload = new QPushButton(QStringLiteral("Download New Version"), this);
