@@ -1,10 +1,15 @@
 #include "net/http_downloader.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -61,7 +66,7 @@ struct HTTP_RUN {
         curl_url_cleanup(m_pURL);
     }
 
-    // Worker side; the caller holds m_lock.
+    // The worker's steps; called with m_lock held.
     int Prepare() { return m_pOwner->PrepareRequest(*this); }
     int Finish(CURLcode code) { return m_pOwner->FinishRun(*this, code); }
     bool IsCancelled() const { return m_pOwner->IsCancelled(); }

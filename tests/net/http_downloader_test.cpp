@@ -111,6 +111,17 @@ TEST_F(HttpDownloaderTest, DownloadsInChunksAndReportsEachOne)
     EXPECT_EQ(m_downloader.m_strURLPath, "/bytes?size=10000");
 }
 
+TEST_F(HttpDownloaderTest, ChunkedBodyWithTrailerArrivesWhole)
+{
+    CRecordingObserver observer;
+    m_downloader.m_pObserver = &observer;
+    const std::string out = m_folder.File("out");
+    ASSERT_EQ(m_downloader.Download(URL("/chunked?size=9000"), out, 0), HTTP_OK);
+    EXPECT_EQ(ReadAll(out), Pattern(0, 9000));
+    EXPECT_EQ(m_downloader.m_progress.m_llContentLength, 0) << "no length was given";
+    EXPECT_EQ(observer.m_nBegins, 1) << "the trailer is not a second response";
+}
+
 TEST_F(HttpDownloaderTest, ChunkSizeExpectedLengthAndObserverStop)
 {
     const struct {

@@ -14,6 +14,7 @@ or LIFETIME seconds have passed, whichever comes first.
   /headers            the request line and headers as the body
   /feed?name=F        the file F of the feed folder given on the command line
   /big?size=N         N bytes of XML-ish filler, no Content-Length
+  /chunked?size=N     the /bytes pattern in chunked encoding, with a trailer
   any absolute URL    (a proxy request) "proxied GET <url>"
 """
 import argparse
@@ -112,6 +113,16 @@ class Handler(BaseHTTPRequestHandler):
         except OSError:
             return self.send_body(404, b"no such feed")
         return self.send_body(200, body, [("Content-Type", "text/xml")])
+
+    def route_chunked(self, query, size):
+        self.send_response(200)
+        self.send_header("Transfer-Encoding", "chunked")
+        self.send_header("Trailer", "X-Checksum")
+        self.end_headers()
+        for start in range(0, size, 1000):
+            piece = pattern(start, min(start + 1000, size))
+            self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+        self.wfile.write(b"0\r\nX-Checksum: none\r\n\r\n")
 
     def route_big(self, query, size):
         # No length: the client can only stop by itself.
