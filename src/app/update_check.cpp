@@ -36,7 +36,8 @@ int StartUpdateCheck(QWidget* owner, const QString& feedURL, const QString& prod
     store.beginGroup(QStringLiteral("Settings"));
     if (automatic) {
         // Stored as a DWORD like every other value.
-        const time_t last = static_cast<int32_t>(static_cast<uint32_t>(store.value(QLatin1String(kLastUpdateCheck), 0).toLongLong()));
+        const time_t last =
+            static_cast<int32_t>(static_cast<uint32_t>(store.value(QLatin1String(kLastUpdateCheck), 0).toLongLong()));
         if (!IsCheckDue(now, last, every))
             return 1;
     }

@@ -22,11 +22,12 @@ CUpdateResultDialog::CUpdateResultDialog(QWidget* parent, const CUpdateChecker& 
 {
     setWindowTitle(QLatin1String(kAppName));
     m_pHeadline = new QLabel(
-        QStringLiteral("A newer version of %1 is available:").arg(QString::fromStdString(checker.m_strProductName)), this);
+        QStringLiteral("A newer version of %1 is available:").arg(QString::fromStdString(checker.m_strProductName)),
+        this);
     const QFont& bold = AppResources().m_fontBold;
     m_pVersionLink = MakeDialogLink(this, QString::fromStdString(checker.m_strFeedVersion), productPage, bold);
-    m_pYourVersion =
-        new QLabel(QStringLiteral("Your version is %1.").arg(QString::fromStdString(checker.m_strCurrentVersion)), this);
+    m_pYourVersion = new QLabel(
+        QStringLiteral("Your version is %1.").arg(QString::fromStdString(checker.m_strCurrentVersion)), this);
     m_pDescription = new QPlainTextEdit(QString::fromStdString(checker.m_strDescription), this);
     m_pDescription->setReadOnly(true);
     m_pDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

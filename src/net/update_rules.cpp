@@ -19,6 +19,15 @@ bool IsSameLocalDay(time_t a, time_t b)
     return dayA.tm_year == dayB.tm_year && dayA.tm_mon == dayB.tm_mon && dayA.tm_mday == dayB.tm_mday;
 }
 
+// The number its leading digits form; more than 18 of them stop there.
+int64_t LeadingNumber(const std::string& field)
+{
+    int64_t number = 0;
+    for (size_t i = 0; i < field.size() && i < 18 && std::isdigit(static_cast<unsigned char>(field[i])); ++i)
+        number = number * 10 + (field[i] - '0');
+    return number;
+}
+
 std::array<int64_t, 3> ReadVersion(const std::string& version)
 {
     std::string text;
@@ -37,15 +46,8 @@ std::array<int64_t, 3> ReadVersion(const std::string& version)
     std::array<int64_t, 3> numbers{0, 0, 0};
     if (count < fields.size())
         return numbers;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i] == "x") {
-            numbers[i] = -1;
-            continue;
-        }
-        // The leading digits; a field of more than 18 of them stops there.
-        for (size_t k = 0; k < fields[i].size() && k < 18 && std::isdigit(static_cast<unsigned char>(fields[i][k])); ++k)
-            numbers[i] = numbers[i] * 10 + (fields[i][k] - '0');
-    }
+    for (size_t i = 0; i < fields.size(); ++i)
+        numbers[i] = fields[i] == "x" ? -1 : LeadingNumber(fields[i]);
     return numbers;
 }
 

@@ -64,7 +64,8 @@ protected:
         }
         std::ofstream(s_pFeeds->File("utf16.xml"), std::ios::binary) << utf16;
         // Just under the limit still counts; just over it does not.
-        for (const auto& [name, size] : {std::pair{"at-limit.xml", MAX_FEED_SIZE}, {"over-limit.xml", MAX_FEED_SIZE + 1}}) {
+        for (const auto& [name, size] :
+             {std::pair{"at-limit.xml", MAX_FEED_SIZE}, {"over-limit.xml", MAX_FEED_SIZE + 1}}) {
             std::string body = kNewer;
             body.insert(body.find("</Description>"), static_cast<size_t>(size) - body.size(), 'z');
             std::ofstream(s_pFeeds->File(name), std::ios::binary) << body;

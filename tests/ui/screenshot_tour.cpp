@@ -59,7 +59,8 @@ int main(int argc, char** argv)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
     // The update checks shown below ask a server of our own on 127.0.0.1.
-    QSettings(QStringLiteral("Ketrova"), QStringLiteral("Vorlix")).setValue(QStringLiteral("Settings/AutoCheckUpdate"), 0);
+    QSettings(QStringLiteral("Ketrova"), QStringLiteral("Vorlix"))
+        .setValue(QStringLiteral("Settings/AutoCheckUpdate"), 0);
     vorlix::test::CScratchFolder feeds;
     std::ofstream(feeds.File("newer.xml"))
         << "<Updates><Application Version=\"3.2.0\"><URL>https://www.vorlix.example/vorlix/download</URL>"
@@ -113,7 +114,8 @@ int main(int argc, char** argv)
     }
 
     // A check by hand against a server that answers one byte a minute, then cancelled.
-    main->SetUpdateAddresses(QString::fromStdString(server.URL("/stall?size=100")), QStringLiteral("https://www.vorlix.example/vorlix/"));
+    const QString productPage = QStringLiteral("https://www.vorlix.example/vorlix/");
+    main->SetUpdateAddresses(QString::fromStdString(server.URL("/stall?size=100")), productPage);
     main->CheckForUpdates(0, false);
     if (auto* progress = WaitForWindow<vorlix::CUpdateProgressDialog>()) {
         Centre(progress, main);
@@ -124,7 +126,7 @@ int main(int argc, char** argv)
     if (!QTest::qWaitFor([]() { return !VisibleWindow<vorlix::CUpdateProgressDialog>(); }, 10000))
         return 1;
 
-    main->SetUpdateAddresses(QString::fromStdString(server.URL("/feed?name=newer.xml")), QStringLiteral("https://www.vorlix.example/vorlix/"));
+    main->SetUpdateAddresses(QString::fromStdString(server.URL("/feed?name=newer.xml")), productPage);
     main->CheckForUpdates(0, false);
     if (auto* result = WaitForWindow<vorlix::CUpdateResultDialog>()) {
         Centre(result, main);
