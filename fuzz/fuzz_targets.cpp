@@ -32,6 +32,7 @@ const FUZZ_TARGET kTargets[] = {
     {"gif", DecodeGifBytes},
     {"png", DecodePngBytes},
     {"webp", DecodeWebPBytes},
+    {"avif", DecodeAvifBytes},
     {"image-detect", DetectImageBytes},
     {"simple-cache", ParseSimpleCacheBytes},
     {"simple-sparse", ParseSimpleSparseBytes},

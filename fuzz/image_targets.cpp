@@ -50,6 +50,11 @@ void DecodeWebPBytes(const uint8_t* data, size_t size)
     Run<DecodeWebP>(data, size);
 }
 
+void DecodeAvifBytes(const uint8_t* data, size_t size)
+{
+    Run<DecodeAvif>(data, size);
+}
+
 void DetectImageBytes(const uint8_t* data, size_t size)
 {
     CImage image;

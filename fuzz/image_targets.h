@@ -12,6 +12,7 @@ void DecodeIcoBytes(const uint8_t* data, size_t size);
 void DecodeGifBytes(const uint8_t* data, size_t size);
 void DecodePngBytes(const uint8_t* data, size_t size);
 void DecodeWebPBytes(const uint8_t* data, size_t size);
+void DecodeAvifBytes(const uint8_t* data, size_t size);
 // Detection, then the thumbnail of whatever decoded.
 void DetectImageBytes(const uint8_t* data, size_t size);
 

@@ -39,4 +39,8 @@ bool DecodePng(ImageBytes data, CImage& image, int boxWidth = 0, int boxHeight =
 bool IsWebP(ImageBytes data);
 bool DecodeWebP(ImageBytes data, CImage& image);
 
+// An ISO base media file whose brands name AVIF; the first picture.
+bool IsAvif(ImageBytes data);
+bool DecodeAvif(ImageBytes data, CImage& image);
+
 }  // namespace vorlix

@@ -15,7 +15,6 @@ namespace {
 constexpr const char* ERROR_FORMAT = "Decode: Unknown or wrong format";
 constexpr const char* ERROR_OPEN = "null file handler";
 // 256 megapixels: a corrupt header must not make us allocate gigabytes.
-constexpr int64_t MAX_PIXELS = int64_t(1) << 28;
 // No picture file we could show is larger than this.
 constexpr size_t MAX_FILE_BYTES = size_t(1) << 28;
 
@@ -34,6 +33,7 @@ constexpr DECODER DECODERS[] = {
     {ImageFormat::Gif, IsGif, [](ImageBytes d, CImage& i, int, int) { return DecodeGif(d, i); }},
     {ImageFormat::Png, IsPng, DecodePng},
     {ImageFormat::WebP, IsWebP, [](ImageBytes d, CImage& i, int, int) { return DecodeWebP(d, i); }},
+    {ImageFormat::Avif, IsAvif, [](ImageBytes d, CImage& i, int, int) { return DecodeAvif(d, i); }},
 };
 
 }  // namespace

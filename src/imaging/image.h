@@ -12,7 +12,7 @@
 
 namespace vorlix {
 
-enum class ImageFormat { Detect, Bmp, Jpeg, Ico, Gif, Png, WebP };
+enum class ImageFormat { Detect, Bmp, Jpeg, Ico, Gif, Png, WebP, Avif };
 
 struct PIXEL_RGBA {
     uint8_t r, g, b, a;
@@ -74,6 +74,8 @@ public:
         m_nSourceWidth = width;
         m_nSourceHeight = height;
     }
+    // The largest picture decoded: 256 megapixels.
+    static constexpr int64_t MAX_PIXELS = int64_t(1) << 28;
     // Whether a bitmap of that size may be allocated: decoders ask before
     // they start, so a forged header costs nothing.
     static bool IsSizeAllowed(int64_t width, int64_t height);

@@ -106,19 +106,20 @@ TEST_F(ExtractionTest, ImagesKeepOnlyTheScaledPicture)
         int width, height;        // of the picture
         int thumbW, thumbH;       // what is kept
     } cases[] = {
-        {"small.png", 100, 80, 100, 80},
-        {"big.jpg", 800, 600, 160, 120},
-        {"wide.jpg", 800, 200, 160, 40},  // no black padding is stored
+        {"filelist/small.png", 100, 80, 100, 80},
+        {"filelist/big.jpg", 800, 600, 160, 120},
+        {"filelist/wide.jpg", 800, 200, 160, 40},  // no black padding is stored
+        {"imaging/avif_lossless.avif", 30, 22, 30, 22},
     };
     CComponentMediaTools tools;
     for (const Case& c : cases) {
-        auto file = Record(kFixtures + "/filelist/" + c.file, CATEGORY_IMAGE);
+        auto file = Record(kFixtures + "/" + c.file, CATEGORY_IMAGE);
         ASSERT_EQ(GetInfo(*file, tools, EXTRACT_SETTINGS{}, nullptr), 0) << c.file;
         EXPECT_EQ(file->m_nWidth, c.width) << c.file;
         EXPECT_EQ(file->m_nHeight, c.height) << c.file;
         EXPECT_EQ(file->m_thumbnail.Width(), c.thumbW) << c.file;
         EXPECT_EQ(file->m_thumbnail.Height(), c.thumbH) << c.file;
-        EXPECT_EQ(file->m_strTitle, c.file);
+        EXPECT_EQ(file->m_strTitle, std::string(c.file).substr(std::string(c.file).rfind('/') + 1));
         EXPECT_EQ(file->m_wState, STATE_INFO_DONE | STATE_THUMB_DONE) << c.file;
         EXPECT_EQ(ReadImage(*file, EXTRACT_SETTINGS{}), 0) << "done stays done";
     }

@@ -78,6 +78,8 @@ const DECODE_CASE CASES[] = {
     {"png_gray_alpha.png", ImageFormat::Png, 30, 22, 0, Quad(Gray(54), Gray(182), CLEAR, Gray(255))},
     {"webp_lossless.webp", ImageFormat::WebP, 30, 22, 0, Quad()},
     {"webp_lossy_alpha.webp", ImageFormat::WebP, 30, 22, 8, Quad(RED, GREEN, CLEAR)},
+    {"avif_lossless.avif", ImageFormat::Avif, 30, 22, 0, Quad()},
+    {"avif_lossy_alpha.avif", ImageFormat::Avif, 30, 22, 12, Quad(RED, GREEN, CLEAR)},
 };
 
 std::string Fixture(const char* name)
@@ -129,7 +131,7 @@ TEST_P(DecodeTest, FixedFormatGivesTheSamePixels)
 TEST_P(DecodeTest, AnyOtherFixedFormatRefusesTheFile)
 {
     for (ImageFormat other : {ImageFormat::Bmp, ImageFormat::Jpeg, ImageFormat::Ico, ImageFormat::Gif,
-                              ImageFormat::Png, ImageFormat::WebP}) {
+                              ImageFormat::Png, ImageFormat::WebP, ImageFormat::Avif}) {
         if (other == GetParam().format)
             continue;
         CImage image;
