@@ -31,8 +31,8 @@ int RunClearCommand(const CHostEnvironment& environment, const std::vector<std::
             ++failed;
             continue;
         }
-        failed += app->ClearCaches(stopFlag, [](const std::string& path) {
-            std::printf("could not delete: %s\n", path.c_str());
+        failed += app->ClearCaches(stopFlag, [](const std::string& path, const std::string& reason) {
+            std::printf("could not delete: %s (%s)\n", path.c_str(), reason.c_str());
             std::fflush(stdout);
         });
     }

@@ -124,21 +124,45 @@ int64_t FILE_BODY::StoredSize() const
     return total;
 }
 
-int OpenRegularFile(const std::string& path)
+int OpenRegularFile(const std::string& path, bool followLink)
 {
-    return OpenRegularFileAt({AT_FDCWD, path.c_str()});
+    int fd = OpenRegularFileAt({AT_FDCWD, path.c_str()}, nullptr, followLink);
+    if (fd >= 0 || errno != ENAMETOOLONG)
+        return fd;
+    // Deeper than a path the system takes at once: folder by folder.
+    size_t slash = path.find_last_of('/');
+    int dirFd = path[0] == '/' ? open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD;
+    size_t start = path[0] == '/' ? 1 : 0;
+    while (dirFd != -1 && start < slash) {
+        size_t end = path.find('/', start);
+        std::string name = path.substr(start, end - start);
+        int sub = name.empty() ? dirFd : openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (sub != dirFd && dirFd != AT_FDCWD)
+            close(dirFd);
+        dirFd = sub;
+        start = end + 1;
+    }
+    if (dirFd == -1)
+        return -1;
+    fd = OpenRegularFileAt({dirFd, path.c_str() + slash + 1}, nullptr, followLink);
+    int error = errno;
+    if (dirFd != AT_FDCWD)
+        close(dirFd);
+    errno = error;
+    return fd;
 }
 
-int OpenRegularFileAt(FILE_AT file, int64_t* size)
+int OpenRegularFileAt(FILE_AT file, int64_t* size, bool followLink)
 {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    int fd = openat(file.dirFd, file.name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int fd = openat(file.dirFd, file.name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return -1;
     // Checked on the open file: what the walk saw may have been swapped since.
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
+        errno = EINVAL;
         return -1;
     }
     if (size)

@@ -30,8 +30,10 @@ struct FILE_BODY {
 };
 
 // Opens a file for reading only if it is a regular file (a FIFO or device
-// never blocks or is read). Returns the descriptor, or -1.
-int OpenRegularFile(const std::string& path);
+// never blocks or is read). Without followLink a link is refused (the member
+// files of a cache container). A path longer than the system opens at once is
+// opened folder by folder. Returns the descriptor, or -1 with errno set.
+int OpenRegularFile(const std::string& path, bool followLink = true);
 
 // A file named relative to an open folder, so that opening it does not look
 // up the folder's path again; {AT_FDCWD, path} names a file by its path.
@@ -41,7 +43,7 @@ struct FILE_AT {
 };
 
 // OpenRegularFile for a FILE_AT; `size` (when given) receives the file's size.
-int OpenRegularFileAt(FILE_AT file, int64_t* size = nullptr);
+int OpenRegularFileAt(FILE_AT file, int64_t* size = nullptr, bool followLink = true);
 
 // pread that retries on interruption; returns the bytes read (fewer at end of file).
 size_t ReadAt(int fd, uint8_t* dst, size_t count, int64_t offset);

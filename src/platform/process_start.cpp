@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/linux_host.h"
 
@@ -28,9 +29,19 @@ int StartDetached(const std::vector<std::string>& argv, const std::vector<std::s
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    // A variable we set replaces the inherited one: with both, getenv takes the first.
+    auto isReplaced = [&](const char* inherited) {
+        for (const std::string& entry : environment) {
+            size_t nameLength = entry.find('=');
+            if (std::strncmp(inherited, entry.c_str(), nameLength + 1) == 0)
+                return true;
+        }
+        return false;
+    };
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
-        env.push_back(*e);
+        if (!isReplaced(*e))
+            env.push_back(*e);
     for (const std::string& entry : environment)
         env.push_back(const_cast<char*>(entry.c_str()));
     env.push_back(nullptr);

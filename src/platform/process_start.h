@@ -9,7 +9,8 @@ namespace vorlix {
 
 // Starts argv[0] (searched on PATH when it has no slash) with the arguments,
 // detached: in its own session, standard streams on /dev/null, never waited
-// for. `environment` entries ("NAME=value") are added to ours. 0 when the
+// for. `environment` entries ("NAME=value") are added to ours, replacing a
+// variable of the same name. 0 when the
 // program was started, -1 otherwise.
 int StartDetached(const std::vector<std::string>& argv,
                   const std::vector<std::string>& environment = {});

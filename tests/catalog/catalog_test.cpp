@@ -43,11 +43,11 @@ TEST(LinuxCatalog, FindsEveryKindOfInstallInAFakeHome)
     std::vector<APP_VIEW> expected = {
         {"Google Chrome", h + "/bin/google-chrome", chrome, 0},
         {"Firefox", h + "/bin/firefox-esr",
-         {h + "/.cache/mozilla/firefox/abc.default-esr", "/srv/profiles/elsewhere",
+         {h + "/.cache/mozilla/firefox/abc.default-esr", "/srv/profiles/elsewhere/cache2",
           h + "/snap/firefox/common/.cache/mozilla/firefox/snp.default"},
          0},
         {"Opera", "", {h + "/.cache/opera/Cache"}, APP_NO_EXECUTABLE},
-        {"Temporary Folder", "", {"/tmp/fake-temp"}, APP_NO_EXECUTABLE},
+        {"Temporary Folder", "", {"/tmp/fake-temp"}, APP_NO_EXECUTABLE | APP_SHARED_FOLDER},
         {"Chromium", "",
          family(h + "/snap/chromium/common/.cache/chromium", h + "/snap/chromium/common/chromium"),
          APP_NO_EXECUTABLE},
@@ -70,6 +70,39 @@ TEST(LinuxCatalog, EmptyHomeHasOnlyTheTemporaryFolder)
     CCacheAppList catalog;
     EXPECT_EQ(catalog.Build(HomeEnvironment(empty.string())), 1);
     EXPECT_EQ(Names(catalog), std::vector<std::string>{"Temporary Folder"});
+}
+
+TEST(LinuxCatalog, FirefoxProfilePathsNeverLeadToTheUsersOwnData)
+{
+    CFixtureCopy home("homes/full");
+    const std::string h = home.Path();
+    const std::string cache = h + "/.cache/mozilla/firefox/";
+    const struct {
+        const char* isRelative;
+        const char* path;
+        std::vector<std::string> folders;
+    } cases[] = {
+        {"1", "abc.default", {cache + "abc.default"}},
+        {"1", "Profiles/abc.default", {cache + "Profiles/abc.default"}},
+        // The profile folder holds prefs, passwords and history: only cache2 is cache.
+        {"0", "/srv/profile", {"/srv/profile/cache2"}},
+        {"0", "relative/but/marked/absolute", {}},
+        {"1", "../../..", {}},
+        {"1", "abc/../../../..", {}},
+        {"1", "/etc", {}},
+        {"1", "..abc", {cache + "..abc"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        home.Write(".mozilla/firefox/profiles.ini", std::string("[Profile0]\nIsRelative=") + c.isRelative +
+                                                        "\nPath=" + c.path + "\n");
+        std::filesystem::remove_all(home.Path("snap"));
+        CCacheAppList catalog;
+        catalog.Build(HomeEnvironment(h));
+        CCacheApp* firefox = catalog.Find("Firefox");
+        ASSERT_TRUE(firefox);  // its executable is in the fake home
+        EXPECT_EQ(firefox->m_cacheFolders, c.folders);
+    }
 }
 
 TEST(LinuxCatalog, AMuleIsPresentThroughItsTemporaryFolder)
@@ -145,7 +178,7 @@ TEST(Catalog, OrderNamesImagesAndFlags)
         EXPECT_EQ(known[i]->m_strName, rows[i].name);
         EXPECT_EQ(known[i]->m_nSmallImageId, rows[i].small) << rows[i].name;
         EXPECT_EQ(known[i]->m_nLargeImageId, rows[i].large) << rows[i].name;
-        EXPECT_EQ(known[i]->m_dwFlags, i == 12 ? APP_NO_EXECUTABLE : 0u) << rows[i].name;
+        EXPECT_EQ(known[i]->m_dwFlags, i == 12 ? APP_NO_EXECUTABLE | APP_SHARED_FOLDER : 0u) << rows[i].name;
     }
 }
 

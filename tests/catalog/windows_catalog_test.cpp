@@ -58,7 +58,7 @@ TEST(WindowsCatalog, EveryApplicationOfAFullPrefix)
         {"Flock", pf + "/Flock/flock.exe", {local + "/Flock/Browser/Profiles/fl.default/Cache"}, 0},
         {"Deepnet Explorer", pf + "/Deepnet Explorer/Deepnet.exe", {inet}, 0},
         {"eMule", pf + "/eMule/emule.exe", {c + "/Users/Tester/Downloads/eMule/Temp"}, 0},
-        {"Temporary Folder", "", {local + "/Temp"}, APP_NO_EXECUTABLE},
+        {"Temporary Folder", "", {local + "/Temp"}, APP_NO_EXECUTABLE | APP_SHARED_FOLDER},
     };
     std::vector<APP_VIEW> found = View(catalog);
     ASSERT_EQ(found.size(), expected.size());

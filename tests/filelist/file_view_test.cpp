@@ -22,7 +22,6 @@
 #include "ui/common/app_resources.h"
 #include "ui/common/app_settings.h"
 #include "components/component_paths.h"
-#include "core/save/cache_entry_files.h"
 #include "core/model/found_file.h"
 #include "core/save/save_name.h"
 #include "ui/browser/file_columns.h"
@@ -466,6 +465,7 @@ TEST_F(FileViewTest, RemoveKeepsFilesDeleteRemovesOnlyWhatWentAway)
     for (const QString& path : {kept, trashed, removed, block}) {
         auto file = MakeRecord({"", "", "png", 1, 0, 0, 0, 0}, CATEGORY_IMAGE);
         file->m_strPath = path.toStdString();
+        file->m_strScanFolder = QFileInfo(path).path().toStdString();
         if (path == block)
             file->m_container = ContainerKind::ChromiumBlock;
         files->AddFile(std::move(file));
@@ -539,27 +539,6 @@ TEST_F(FileViewTest, DragOffersCleanFiles)
     delete m_pFrame;  // the copies go with the list
     m_pFrame = nullptr;
     EXPECT_FALSE(QFile::exists(copy));
-}
-
-TEST(FileRemovalTest, WhichFilesDeleteTakes)
-{
-    const struct {
-        ContainerKind kind;
-        const char* path;
-        std::vector<std::string> paths;
-    } cases[] = {
-        {ContainerKind::Plain, "/t/a.jpg", {"/t/a.jpg"}},
-        {ContainerKind::FirefoxCache2, "/c/ABC", {"/c/ABC"}},
-        {ContainerKind::ChromiumSimple, "/nowhere/0123_s", {"/nowhere/0123_s"}},
-        {ContainerKind::ChromiumBlock, "/c/f_00001a", {"/c/f_00001a"}},
-        {ContainerKind::ChromiumBlock, "/c/data_1", {}},  // shared with other entries
-    };
-    for (const auto& c : cases) {
-        CFoundFile file;
-        file.m_container = c.kind;
-        file.m_strPath = c.path;
-        EXPECT_EQ(FilesOfCacheEntry(file), c.paths) << c.path;
-    }
 }
 
 TEST(FileSaverTest, ProposedNames)

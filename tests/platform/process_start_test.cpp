@@ -13,22 +13,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ProcessStart, StartsDetachedWithAddedVariables)
+TEST(ProcessStart, StartsDetachedWithAddedVariablesReplacingInheritedOnes)
 {
+    // An inherited variable of the same name would come first and win.
+    setenv("VORLIX_TEST_VALUE", "inherited", 1);
     char pattern[] = "/tmp/vorlix-start-XXXXXX";
     fs::path dir = mkdtemp(pattern);
     fs::path script = dir / "run.sh";
-    std::ofstream(script) << "#!/bin/sh\necho \"$VORLIX_TEST_VALUE $1\" > \"$2.tmp\" && mv \"$2.tmp\" \"$2\"\n";
+    // The environment the program was started with, as the kernel keeps it.
+    std::ofstream(script) << "#!/bin/sh\nv=$(tr '\\0' '\\n' < /proc/$$/environ | grep '^VORLIX_TEST_VALUE=' | tr '\\n' ' ')\n"
+                             "echo \"$v$1\" > \"$2.tmp\" && mv \"$2.tmp\" \"$2\"\n";
     chmod(script.c_str(), 0700);
     fs::path marker = dir / "marker";
     ASSERT_EQ(StartDetached({script.string(), "arg", marker.string()}, {"VORLIX_TEST_VALUE=value"}), 0);
+    unsetenv("VORLIX_TEST_VALUE");
     // The program runs on its own; wait for its file (a generous limit, not a speed check).
     for (int i = 0; i < 500 && !fs::exists(marker); ++i)
         usleep(10000);
     std::ifstream in(marker);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, "value arg");
+    EXPECT_EQ(line, "VORLIX_TEST_VALUE=value arg");
     fs::remove_all(dir);
 }
 

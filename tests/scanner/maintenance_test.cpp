@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pthread.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/sources/cache_apps.h"
 
@@ -22,11 +32,13 @@ public:
     }
     ~CClearTree()
     {
-        // Undo any read-only folder a test made, then remove everything.
-        for (const auto& entry : fs::recursive_directory_iterator(m_root))
-            if (entry.is_directory() && !entry.is_symlink())
-                chmod(entry.path().c_str(), 0700);
-        fs::remove_all(m_root);
+        // Undo any read-only folder a test made, then remove everything (rm
+        // takes trees deeper than a path can name).
+        std::error_code error;
+        for (auto it = fs::recursive_directory_iterator(m_root, error); !error && it != fs::end(it); it.increment(error))
+            if (it->is_directory() && !it->is_symlink())
+                chmod(it->path().c_str(), 0700);
+        std::system(("rm -rf '" + m_root.string() + "'").c_str());
     }
     fs::path operator/(const std::string& relative) const { return m_root / relative; }
     void File(const std::string& relative) const
@@ -34,10 +46,64 @@ public:
         fs::create_directories((m_root / relative).parent_path());
         std::ofstream(m_root / relative) << "data";
     }
+    // Made (or last changed) an hour ago.
+    void Age(const std::string& relative) const
+    {
+        const timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        utimensat(AT_FDCWD, (m_root / relative).c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+    // Hands the tree to the unprivileged user the permission cases run as.
+    void HandToNobody() const
+    {
+        if (geteuid() != 0)
+            return;
+        lchown(m_root.c_str(), NOBODY, NOBODY);
+        for (const auto& entry : fs::recursive_directory_iterator(m_root))
+            lchown(entry.path().c_str(), NOBODY, NOBODY);
+    }
+    static constexpr uid_t NOBODY = 65534;
 
 private:
     fs::path m_root;
 };
+
+using Failures = std::vector<std::string>;
+
+CCacheApp::ClearFailure Collect(Failures& failures)
+{
+    return [&failures](const std::string& path, const std::string&) { failures.push_back(path); };
+}
+
+// Runs body as an unprivileged user: as root (CI) in a forked child that
+// drops to uid 65534, since root may delete anything. The body's text comes back.
+std::string RunUnprivileged(const std::function<std::string()>& body)
+{
+    if (geteuid() != 0)
+        return body();
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return "pipe failed";
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(CClearTree::NOBODY) != 0 || setuid(CClearTree::NOBODY) != 0)
+            _exit(2);
+        std::string text = body();
+        ssize_t written = write(pipeFds[1], text.data(), text.size());
+        _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 3);
+    }
+    close(pipeFds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the unprivileged child failed";
+    return text;
+}
 
 TEST(ClearCache, DeletesContentsKeepsTheFolderAndNeverFollowsLinks)
 {
@@ -52,8 +118,8 @@ TEST(ClearCache, DeletesContentsKeepsTheFolderAndNeverFollowsLinks)
 
     CFolderApp app({(tree / "cache").string(), (tree / "missing").string(), ""});
     app.m_skippedExtensions = {".htm"};  // plays no part in clearing
-    std::vector<std::string> failures;
-    EXPECT_EQ(app.ClearCaches(nullptr, [&](const std::string& path) { failures.push_back(path); }), 0);
+    Failures failures;
+    EXPECT_EQ(app.ClearCaches(nullptr, Collect(failures)), 0);
     EXPECT_TRUE(failures.empty());
     EXPECT_TRUE(fs::is_directory(tree / "cache"));
     EXPECT_TRUE(fs::is_empty(tree / "cache"));
@@ -62,23 +128,155 @@ TEST(ClearCache, DeletesContentsKeepsTheFolderAndNeverFollowsLinks)
 
 TEST(ClearCache, FailuresAreCountedOncePerTopEntry)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may delete anything; a read-only folder cannot make deletion fail";
     CClearTree tree;
     tree.File("cache/ok");
     tree.File("cache/locked/inner1");
     tree.File("cache/locked/inner2");
     tree.File("cache/locked-file-parent/file");
+    tree.HandToNobody();
     chmod((tree / "cache" / "locked").c_str(), 0500);
     CFolderApp app({(tree / "cache").string()});
-    std::vector<std::string> failures;
-    int failed = app.ClearFolder((tree / "cache").string(), nullptr,
-                                 [&](const std::string& path) { failures.push_back(path); });
-    EXPECT_EQ(failed, 1);
+    std::string outcome = RunUnprivileged([&]() {
+        Failures failures;
+        int failed = app.ClearFolder((tree / "cache").string(), nullptr, Collect(failures));
+        return std::to_string(failed) + " failed, " + std::to_string(failures.size()) + " reported";
+    });
+    EXPECT_EQ(outcome, "1 failed, 3 reported");  // both inner files and the folder
     EXPECT_FALSE(fs::exists(tree / "cache" / "ok"));
     EXPECT_FALSE(fs::exists(tree / "cache" / "locked-file-parent"));
     EXPECT_TRUE(fs::exists(tree / "cache" / "locked" / "inner1"));
-    EXPECT_EQ(failures.size(), 3u);  // both inner files and the folder
+}
+
+TEST(ClearCache, RefusesFoldersThatAreNotACacheOfTheirOwn)
+{
+    CClearTree tree;
+    tree.File("home/user/.cache/app/entry");
+    tree.File("home/user/documents/letter");
+    tree.File("elsewhere/keep");
+    fs::create_directory_symlink(tree / "elsewhere", tree / "home" / "user" / ".cache" / "link");
+    const std::string home = (tree / "home" / "user").string();
+    const char* savedHome = std::getenv("HOME");
+    const std::string oldHome = savedHome ? savedHome : "";
+    setenv("HOME", home.c_str(), 1);
+    const struct {
+        std::string folder;
+        bool refused;
+    } cases[] = {
+        {".", true},
+        {"relative/folder", true},
+        {home, true},
+        {(tree / "home").string(), true},
+        {home + "/.cache/..", true},
+        {home + "/.cache/link", true},  // a link: its target is not the cache
+        {home + "/.cache/app", false},
+    };
+    CFolderApp app({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        Failures failures;
+        EXPECT_EQ(app.ClearFolder(c.folder, nullptr, Collect(failures)), c.refused ? 1 : 0);
+        EXPECT_EQ(failures, c.refused ? Failures{c.folder} : Failures{});
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+    EXPECT_TRUE(fs::exists(tree / "home" / "user" / "documents" / "letter"));
+    EXPECT_TRUE(fs::exists(tree / "elsewhere" / "keep"));
+    EXPECT_FALSE(fs::exists(tree / "home" / "user" / ".cache" / "app" / "entry"));
+}
+
+TEST(ClearCache, StaysOnTheFolderMount)
+{
+    CClearTree tree;
+    tree.File("cache/entry");
+    tree.File("mounted/keep");
+    fs::create_directory(tree / "cache" / "bind");
+    if (mount((tree / "mounted").c_str(), (tree / "cache" / "bind").c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no bind mount here: " << std::strerror(errno);
+    CFolderApp app({(tree / "cache").string()});
+    Failures failures;
+    EXPECT_EQ(app.ClearCaches(nullptr, Collect(failures)), 1);
+    umount((tree / "cache" / "bind").c_str());
+    EXPECT_EQ(failures, Failures{(tree / "cache" / "bind").string()});
+    EXPECT_TRUE(fs::exists(tree / "mounted" / "keep"));
+    EXPECT_FALSE(fs::exists(tree / "cache" / "entry"));
+}
+
+TEST(ClearCache, TheTemporaryFolderLosesOnlyOurOwnOldRegularFiles)
+{
+    CClearTree tree;
+    for (const char* name : {"old", "fresh", "old-folder/old", "busy-folder/fresh", "busy-folder/old", "theirs"})
+        tree.File(std::string("temp/") + name);
+    ASSERT_EQ(mkfifo((tree / "temp" / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("old", tree / "temp" / "link");
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, (tree / "temp" / "socket").c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const bool asRoot = geteuid() == 0;
+    if (asRoot)
+        lchown((tree / "temp" / "theirs").c_str(), CClearTree::NOBODY, CClearTree::NOBODY);
+    for (const char* name : {"old", "old-folder/old", "old-folder", "busy-folder/old", "busy-folder", "theirs",
+                             "fifo", "link", "socket"})
+        tree.Age(std::string("temp/") + name);
+
+    CTempFolderApp app;
+    app.m_cacheFolders = {(tree / "temp").string()};
+    Failures failures;
+    EXPECT_EQ(app.ClearCaches(nullptr, Collect(failures)), 0);
+    close(sock);
+    EXPECT_TRUE(failures.empty());
+    const struct {
+        const char* name;
+        bool kept;
+    } cases[] = {
+        {"old", false},         {"old-folder", false},   {"fresh", true}, {"busy-folder/fresh", true},
+        {"busy-folder/old", false}, {"fifo", true},       {"link", true},  {"socket", true},
+        {"theirs", asRoot},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(tree / "temp" / c.name)), c.kept) << c.name;
+}
+
+// A tree deeper than any path the system opens at once, and than a small stack holds.
+void MakeDeepTree(const fs::path& top, int depth)
+{
+    fs::create_directories(top);
+    int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < depth; ++level) {
+        mkdirat(fd, "d", 0700);
+        int sub = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = sub;
+    }
+    close(openat(fd, "leaf", O_WRONLY | O_CREAT, 0600));
+    close(fd);
+}
+
+// Runs body on a thread with a stack of 128 KiB.
+void OnSmallStack(const std::function<void()>& body)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 128 * 1024);
+    pthread_t thread;
+    auto run = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&body)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TEST(ClearCache, ClearsATreeOfAnyDepth)
+{
+    CClearTree tree;
+    MakeDeepTree(tree / "cache", 2500);
+    CFolderApp app({(tree / "cache").string()});
+    int failed = -1;
+    OnSmallStack([&]() { failed = app.ClearCaches(nullptr); });
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(fs::is_empty(tree / "cache"));
 }
 
 TEST(ClearCache, CancelStopsAtTheNextEntry)

@@ -364,16 +364,21 @@ TEST_F(ClearCacheTest, ClearsOnlyTheCheckedApplications)
     apps.push_back(test::MakeFolderApp("First", first));
     apps.push_back(test::MakeFolderApp("Second", second));
     apps.push_back(test::MakeFolderApp("Kept", Folder("kept"), APP_NO_CLEAR));
+    apps.push_back(test::MakeFolderApp("Shared", Folder("shared"), APP_SHARED_FOLDER));
     Open(std::move(apps));
 
     CClearCacheDialog all(m_pFrame->AppView(), nullptr);
-    ASSERT_EQ(all.List()->count(), 2) << "an application that cannot be cleared is not offered";
+    ASSERT_EQ(all.List()->count(), 3) << "an application that cannot be cleared is not offered";
     EXPECT_EQ(all.List()->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(all.List()->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(all.List()->item(2)->checkState(), Qt::Unchecked) << "a shared folder only when asked for";
+    CClearCacheDialog shared(m_pFrame->AppView(), App(3));
+    EXPECT_EQ(shared.List()->item(2)->checkState(), Qt::Checked);
 
     CClearCacheDialog dialog(m_pFrame->AppView(), App(1));
     ASSERT_EQ(dialog.List()->item(0)->checkState(), Qt::Unchecked);
     ASSERT_EQ(dialog.List()->item(1)->checkState(), Qt::Checked);
+    ASSERT_EQ(dialog.List()->item(2)->checkState(), Qt::Unchecked);
     dialog.show();
     dialog.OnClear();
     EXPECT_EQ(dialog.ClearButton()->text(), QStringLiteral("Clearing"));

@@ -107,7 +107,8 @@ private:
     OPEN_FILE OpenPath(const std::string& name) const
     {
         OPEN_FILE file;
-        file.fd = OpenRegularFile(PathOf(name));
+        // A member of the cache folder itself: a link may lead to any file.
+        file.fd = OpenRegularFile(PathOf(name), false);
         if (file.fd >= 0)
             file.size = lseek(file.fd, 0, SEEK_END);
         return file;
@@ -158,7 +159,7 @@ uint32_t ReadEntry(CCacheFiles& files, uint32_t addr, std::vector<CONTAINER_ENTR
     std::string key;
     CACHE_ADDR keyAt;
     std::vector<uint8_t> bytes;
-    if (keyLength <= 0)
+    if (keyLength <= 0 || keyLength > MAX_CACHE_KEY_LENGTH)
         return next;
     if (longKey && DecodeAddress(longKey, keyAt)) {
         if (!files.Read(keyAt, keyLength, bytes))
@@ -210,7 +211,7 @@ bool IsBlockFileBookkeeping(const std::string& name)
 int ReadBlockFileCache(const std::string& folder, std::vector<CONTAINER_ENTRY>& entries,
                        const StopFlag* stopFlag)
 {
-    int fd = OpenRegularFile(folder + "/index");
+    int fd = OpenRegularFile(folder + "/index", false);
     if (fd < 0)
         return -1;
     int64_t size = lseek(fd, 0, SEEK_END);

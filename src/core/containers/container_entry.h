@@ -10,6 +10,10 @@
 
 namespace vorlix {
 
+// A cache key is a URL with a few prefixes; longer is not a real entry, and
+// trusting a larger length would let a small file ask for gigabytes.
+constexpr uint32_t MAX_CACHE_KEY_LENGTH = 64 * 1024;
+
 struct CONTAINER_ENTRY {
     ContainerKind kind = ContainerKind::Plain;
     std::string path;  // the file that holds the body

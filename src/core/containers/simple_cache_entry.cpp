@@ -18,7 +18,6 @@ constexpr int64_t kEofSize = 24;
 constexpr int64_t kKeySha256Size = 32;
 constexpr uint32_t kFlagHasKeySha256 = 2;
 constexpr uint32_t kMinVersion = 5;  // the layout above holds from version 5 on
-constexpr uint32_t kMaxKeyLength = 64 * 1024;
 // Stream 0 is a few KiB of headers (and certificates); more is not a real entry.
 constexpr int64_t kMaxStream0Size = 1 << 20;
 // One read from the end usually brings both end records and stream 0.
@@ -37,7 +36,7 @@ int64_t ReadSimpleKey(int fd, int64_t fileSize, const uint8_t* head, size_t coun
         return -1;
     uint32_t keyLength = LoadLe32(head + 12);
     int64_t keyEnd = SIMPLE_HEADER_SIZE + int64_t(keyLength);
-    if (keyLength == 0 || keyLength > kMaxKeyLength || keyEnd > fileSize)
+    if (keyLength == 0 || keyLength > MAX_CACHE_KEY_LENGTH || keyEnd > fileSize)
         return -1;
     key.resize(keyLength);
     if (static_cast<size_t>(keyEnd) <= count)

@@ -77,6 +77,8 @@ public:
     std::string FileName() const;
 
     std::string m_strPath;
+    // The cache folder whose walk found the file: Delete acts only inside it.
+    std::string m_strScanFolder;
     int32_t m_nCategory = CATEGORY_NONE;
     std::string m_strFormat;
     std::string m_strTitle;

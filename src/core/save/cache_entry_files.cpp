@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 namespace vorlix {
 
 namespace {
@@ -12,9 +14,17 @@ bool Exists(const std::string& path)
     return lstat(path.c_str(), &st) == 0;
 }
 
-}  // namespace
+std::string RealPath(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string result = real;
+    free(real);
+    return result;
+}
 
-std::vector<std::string> FilesOfCacheEntry(const CFoundFile& file)
+std::vector<std::string> EntryFiles(const CFoundFile& file)
 {
     const std::string& path = file.m_strPath;
     switch (file.m_container) {
@@ -40,6 +50,26 @@ std::vector<std::string> FilesOfCacheEntry(const CFoundFile& file)
         break;
     }
     return {path};
+}
+
+}  // namespace
+
+std::vector<std::string> FilesOfCacheEntry(const CFoundFile& file)
+{
+    // A link in the cache may lead anywhere: only what really lies inside the
+    // scanned folder is the cache's to lose.
+    std::string folder = RealPath(file.m_strScanFolder);
+    if (folder.empty())
+        return {};
+    if (folder.back() != '/')
+        folder += '/';
+    std::vector<std::string> inside;
+    for (const std::string& path : EntryFiles(file)) {
+        std::string real = RealPath(path);
+        if (real.size() > folder.size() && real.compare(0, folder.size(), folder) == 0)
+            inside.push_back(real);
+    }
+    return inside;
 }
 
 }  // namespace vorlix

@@ -12,7 +12,8 @@ namespace vorlix {
 // cache: a Chromium simple-cache entry is its `_0`, `_1` and `_s` files
 // together. Empty when the body lives inside a file shared with other entries
 // (a block-file cache's data_N), which cannot be deleted without destroying
-// them too.
+// them too. Only files whose real path lies inside the folder the scan
+// started from are named, by that real path.
 std::vector<std::string> FilesOfCacheEntry(const CFoundFile& file);
 
 }  // namespace vorlix

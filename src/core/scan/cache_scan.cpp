@@ -8,111 +8,100 @@
 #include <cstring>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "core/scan/block_file_scan.h"
 #include "core/sources/cache_app.h"
 #include "core/containers/firefox_cache_entry.h"
 #include "core/identify/identify_cache_file.h"
 #include "platform/ascii_text.h"
+#include "platform/folder_walk.h"
 
 namespace vorlix {
 
 namespace {
 
-std::string JoinPath(const std::string& folder, const char* name)
-{
-    if (!folder.empty() && folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
-
-// One recursive walk. Directories are opened relative to their parent's
-// descriptor and files are examined with fstatat, so no path is resolved
-// again per entry. Every real folder is entered once: a symbolic link back up
-// the tree (or to a folder seen already) is not followed a second time.
-class CFolderWalk {
+// Every record of a walk learns the folder the walk started from: Delete
+// acts only inside it.
+class CScanFolderStamp final : public IFoundFileSink {
 public:
-    CFolderWalk(CCacheApp& app, int recursive, const CScanFilter& filter, IFoundFileSink& sink,
-                const StopFlag* stopFlag)
-        : m_app(app), m_nRecursive(recursive), m_filter(filter), m_sink(sink), m_stopFlag(stopFlag)
+    CScanFolderStamp(const std::string& folder, IFoundFileSink& sink) : m_strFolder(folder), m_sink(sink) {}
+    void Begin() override {}
+    void End() override {}
+    int Add(std::unique_ptr<CFoundFile> record) override
     {
-    }
-
-    // Takes ownership of dirFd.
-    void Walk(int dirFd, const std::string& folder)
-    {
-        if (!FirstVisit(dirFd)) {
-            close(dirFd);
-            return;
-        }
-        DIR* dir = fdopendir(dirFd);
-        if (!dir) {
-            close(dirFd);
-            return;
-        }
-        // A block-file cache is read as a whole; its own files are then left alone.
-        BLOCK_FILE_FOLDER blockFiles = ScanBlockFileFolder(dirfd(dir), folder, m_filter, m_sink, m_stopFlag);
-        while (!IsStopped(m_stopFlag)) {
-            const dirent* entry = readdir(dir);
-            if (!entry)
-                break;
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0 ||
-                blockFiles.Handled(entry->d_name))
-                continue;
-            Visit(dirfd(dir), folder, entry->d_name, entry->d_type);
-        }
-        closedir(dir);
+        record->m_strScanFolder = m_strFolder;
+        return m_sink.Add(std::move(record));
     }
 
 private:
-    bool FirstVisit(int dirFd)
+    const std::string& m_strFolder;
+    IFoundFileSink& m_sink;
+};
+
+// Directories are opened relative to their parent's descriptor and files are
+// examined with fstatat, so no path is resolved again per entry. Links are
+// followed, but every real folder is entered once: a link back up the tree
+// (or to a folder seen already) is not followed a second time.
+class CScanWalk final : public IFolderWalkVisitor {
+public:
+    CScanWalk(CCacheApp& app, const std::string& folder, int recursive, const CScanFilter& filter,
+              IFoundFileSink& sink, const StopFlag* stopFlag)
+        : m_app(app), m_nRecursive(recursive), m_filter(filter), m_sink(folder, sink), m_stopFlag(stopFlag)
     {
-        struct stat st;
-        if (fstat(dirFd, &st) != 0)
-            return false;
-        return m_visited.insert({st.st_dev, st.st_ino}).second;
     }
 
-    void Visit(int dirFd, const std::string& folder, const char* name, unsigned char type)
+    bool EnterFolder(int dirFd, const std::string& path, const struct stat& st) override
     {
+        if (!m_visited.insert({st.st_dev, st.st_ino}).second)
+            return false;
+        // A block-file cache is read as a whole; its own files are then left alone.
+        m_blockFiles.push_back(ScanBlockFileFolder(dirFd, path, m_filter, m_sink, m_stopFlag));
+        return true;
+    }
+
+    bool VisitEntry(const WALK_ENTRY& entry) override
+    {
+        if (m_blockFiles.back().Handled(entry.name))
+            return false;
         struct stat st{};
-        bool isDirectory = type == DT_DIR;
+        bool isDirectory = entry.type == DT_DIR;
         if (!isDirectory) {
             // Links are followed: a link to a file is examined as that file.
-            if (fstatat(dirFd, name, &st, type == DT_REG ? AT_SYMLINK_NOFOLLOW : 0) != 0)
-                return;
+            if (fstatat(entry.dirFd, entry.name, &st, entry.type == DT_REG ? AT_SYMLINK_NOFOLLOW : 0) != 0)
+                return false;
             isDirectory = S_ISDIR(st.st_mode);
             if (!isDirectory && !S_ISREG(st.st_mode))
-                return;
+                return false;
         }
-        std::string path = JoinPath(folder, name);
-        if (isDirectory) {
-            // Firefox is removing what lies in cache2/doomed and cache2/trash*.
-            if (!m_nRecursive || IsFirefoxRemovedFolder(path))
-                return;
-            int sub = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-            if (sub >= 0)
-                Walk(sub, path);
-            return;
-        }
+        // Firefox is removing what lies in cache2/doomed and cache2/trash*.
+        if (isDirectory)
+            return m_nRecursive && !IsFirefoxRemovedFolder(entry.path);
         int64_t size = st.st_size;
         if (size == 0 || size < m_filter.m_nMinSize)
-            return;
+            return false;
         int64_t modified = st.st_mtime;
         if (modified <= m_filter.m_timeFrom)
-            return;
-        FILE_AT at{dirFd, name};
+            return false;
+        FILE_AT at{entry.dirFd, entry.name};
         if (std::unique_ptr<CFoundFile> record =
-                m_app.CreateFoundFile(path, size, modified, m_filter, m_stopFlag, &at))
+                m_app.CreateFoundFile(entry.path, size, modified, m_filter, m_stopFlag, &at))
             m_sink.Add(std::move(record));
+        return false;
     }
 
+    void LeaveFolder(int, const char*, const std::string&) override { m_blockFiles.pop_back(); }
+
+    bool Stopped() const override { return IsStopped(m_stopFlag); }
+
+private:
     CCacheApp& m_app;
     int m_nRecursive;
     const CScanFilter& m_filter;
-    IFoundFileSink& m_sink;
+    CScanFolderStamp m_sink;
     const StopFlag* m_stopFlag;
     std::set<std::pair<dev_t, ino_t>> m_visited;
+    std::vector<BLOCK_FILE_FOLDER> m_blockFiles;  // one per open level
 };
 
 }  // namespace
@@ -135,7 +124,8 @@ int CCacheApp::ScanFolder(const std::string& folder, int recursive, const CScanF
     int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (dirFd < 0)
         return 0;
-    CFolderWalk(*this, recursive, filter, sink, stopFlag).Walk(dirFd, folder);
+    CScanWalk walk(*this, folder, recursive, filter, sink, stopFlag);
+    WalkFolderTree(dirFd, folder, WalkLinks::Follow, walk);
     return 0;
 }
 

@@ -29,6 +29,10 @@ enum : uint32_t {
     APP_NO_EXECUTABLE = 1,
     APP_NO_OPEN_FOLDERS = 2,
     APP_NO_CLEAR = 4,
+    // The folder is shared with running programs (the temporary folder): Clear
+    // takes only the user's own files left alone a while, and is not offered
+    // by default.
+    APP_SHARED_FOLDER = 8,
 };
 
 enum : int32_t { IMAGE_NEUTRAL_SMALL = 189, IMAGE_NEUTRAL_LARGE = 190 };
@@ -45,8 +49,8 @@ public:
     virtual int Locate(const CHostEnvironment& environment);
     virtual int Scan(const CScanFilter& filter, IFoundFileSink& sink, const StopFlag* stopFlag);
     virtual int OpenCacheFolders();
-    // Called with the path of each entry that could not be deleted.
-    using ClearFailure = std::function<void(const std::string& path)>;
+    // Called with each entry that could not be deleted (or folder refused) and why.
+    using ClearFailure = std::function<void(const std::string& path, const std::string& reason)>;
 
     // Returns how many entries could not be deleted.
     virtual int ClearCaches(const StopFlag* stopFlag, const ClearFailure& onFailure = {});
@@ -62,6 +66,8 @@ public:
                                                         const FILE_AT* at = nullptr);
     virtual bool IsSkippedExtension(const std::string& path) const;
     // Deletes everything inside the folder, keeps the folder; returns the failures.
+    // The folder must be absolute, not a link, not the root, the home folder or
+    // above it; the walk keeps to its mount and never follows a link.
     virtual int ClearFolder(const std::string& folder, const StopFlag* stopFlag,
                             const ClearFailure& onFailure = {});
 

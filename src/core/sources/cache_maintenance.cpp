@@ -1,13 +1,17 @@
 // The operations that act on a cache as a whole: clear it, open its folders,
 // start its application.
-#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "core/sources/cache_app.h"
+#include "platform/folder_walk.h"
 #include "platform/linux_host.h"
 #include "platform/process_start.h"
 
@@ -15,58 +19,170 @@ namespace vorlix {
 
 namespace {
 
-// Deletes what is inside the open folder dirFd (which it closes). Entries are
-// looked at without following links: a link is removed, never its target, so
-// clearing a cache can never reach outside it.
-int ClearInside(int dirFd, const std::string& folder, const StopFlag* stopFlag,
-                const CCacheApp::ClearFailure& onFailure)
+// In a folder shared with running programs, what changed this recently may be in use.
+constexpr time_t SHARED_FOLDER_QUIET_SECONDS = 10 * 60;
+
+// The mount a folder belongs to; a bind mount of the same file system has a
+// mount of its own. 0 when the system cannot say (then st_dev decides alone).
+uint64_t MountOf(int fd)
 {
-    DIR* dir = fdopendir(dirFd);
-    if (!dir) {
-        close(dirFd);
+    struct statx stx{};
+    if (statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &stx) != 0 || !(stx.stx_mask & STATX_MNT_ID))
         return 0;
-    }
-    int failed = 0;
-    auto fail = [&](const char* name) {
-        ++failed;
-        if (onFailure)
-            onFailure(folder + "/" + name);
-    };
-    while (!IsStopped(stopFlag)) {
-        const dirent* entry = readdir(dir);
-        if (!entry)
-            break;
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        struct stat st;
-        if (fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;  // gone already
-        if (S_ISDIR(st.st_mode)) {
-            int sub = openat(dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            // What fails inside is reported but counts once, as the failure
-            // to remove this folder.
-            if (sub >= 0)
-                ClearInside(sub, folder + "/" + name, stopFlag, onFailure);
-            if (unlinkat(dirfd(dir), name, AT_REMOVEDIR) != 0)
-                fail(name);
-        } else if (unlinkat(dirfd(dir), name, 0) != 0) {
-            fail(name);
+    return stx.stx_mnt_id;
+}
+
+bool IsSameFolder(const struct stat& a, const std::string& path)
+{
+    struct stat b;
+    return stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when the folder is the home folder or one of the folders that hold
+// it, as HOME names it, as the password database names it, and resolved.
+bool IsHomeOrAbove(const struct stat& folder)
+{
+    std::vector<std::string> homes = {CLinuxHost::FromEnvironment().m_strHome};
+    if (const passwd* user = getpwuid(geteuid()))
+        homes.emplace_back(user->pw_dir);
+    for (size_t i = 0, count = homes.size(); i < count; ++i)
+        if (char* real = realpath(homes[i].c_str(), nullptr)) {
+            homes.emplace_back(real);
+            free(real);
+        }
+    for (std::string home : homes) {
+        while (home.size() > 1 && home[0] == '/') {
+            if (IsSameFolder(folder, home))
+                return true;
+            home.resize(home.find_last_of('/'));
         }
     }
-    closedir(dir);
-    return failed;
+    return false;
 }
+
+// Opens a folder Clear may empty, or says why not: it must be absolute, not a
+// link, and neither the root, nor the home folder, nor one that holds it.
+int OpenFolderToClear(const std::string& folder, std::string& refusal)
+{
+    if (folder.empty() || folder[0] != '/') {
+        refusal = "not an absolute path";
+        return -1;
+    }
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        refusal = errno == ELOOP || errno == ENOTDIR ? "not a folder but a link or file" : std::strerror(errno);
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || IsSameFolder(st, "/"))
+        refusal = "the root folder";
+    else if (IsHomeOrAbove(st))
+        refusal = "the home folder or a folder that holds it";
+    if (!refusal.empty()) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Deletes what lies inside the folder without following a link and without
+// leaving the folder's mount. A failure inside a top entry is reported and
+// counts once, as that entry's failure. In a shared folder only the user's own
+// regular files (and own folders) that stayed unchanged a while are taken.
+class CClearWalk final : public IFolderWalkVisitor {
+public:
+    CClearWalk(bool sharedFolder, const StopFlag* stopFlag, const CCacheApp::ClearFailure& onFailure)
+        : m_bShared(sharedFolder), m_stopFlag(stopFlag), m_onFailure(onFailure),
+          m_quietSince(time(nullptr) - SHARED_FOLDER_QUIET_SECONDS)
+    {
+    }
+
+    int Failed() const { return m_nFailed; }
+
+    bool EnterFolder(int dirFd, const std::string& path, const struct stat& st) override
+    {
+        uint64_t mount = MountOf(dirFd);
+        if (m_nDepth == 0) {
+            m_rootDev = st.st_dev;
+            m_rootMount = mount;
+        } else if (st.st_dev != m_rootDev || mount != m_rootMount) {
+            Fail(path, "another file system is mounted there");
+            return false;
+        }
+        ++m_nDepth;
+        return true;
+    }
+
+    bool VisitEntry(const WALK_ENTRY& entry) override
+    {
+        if (m_nDepth == 1)
+            m_bTopEntryFailed = false;
+        struct stat st;
+        if (fstatat(entry.dirFd, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;  // gone already
+        if (S_ISDIR(st.st_mode))
+            return !m_bShared || IsOwnAndQuiet(st);
+        if (m_bShared && !(S_ISREG(st.st_mode) && IsOwnAndQuiet(st)))
+            return false;
+        if (unlinkat(entry.dirFd, entry.name, 0) != 0)
+            Fail(entry.path, std::strerror(errno));
+        return false;
+    }
+
+    void LeaveFolder(int parentFd, const char* name, const std::string& path) override
+    {
+        --m_nDepth;
+        if (parentFd < 0 || Stopped())
+            return;
+        // A shared folder keeps what was not ours, and the folders holding it.
+        if (unlinkat(parentFd, name, AT_REMOVEDIR) != 0 &&
+            !(m_bShared && (errno == ENOTEMPTY || errno == EEXIST)))
+            Fail(path, std::strerror(errno));
+    }
+
+    bool Stopped() const override { return IsStopped(m_stopFlag); }
+
+private:
+    bool IsOwnAndQuiet(const struct stat& st) const
+    {
+        return st.st_uid == geteuid() && st.st_mtime < m_quietSince;
+    }
+
+    void Fail(const std::string& path, const std::string& reason)
+    {
+        if (m_onFailure)
+            m_onFailure(path, reason);
+        if (!m_bTopEntryFailed)
+            ++m_nFailed;
+        m_bTopEntryFailed = true;
+    }
+
+    const bool m_bShared;
+    const StopFlag* m_stopFlag;
+    const CCacheApp::ClearFailure& m_onFailure;
+    const time_t m_quietSince;
+    int m_nDepth = 0;
+    dev_t m_rootDev = 0;
+    uint64_t m_rootMount = 0;
+    int m_nFailed = 0;
+    bool m_bTopEntryFailed = false;
+};
 
 }  // namespace
 
 int CCacheApp::ClearFolder(const std::string& folder, const StopFlag* stopFlag,
                            const ClearFailure& onFailure)
 {
-    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return 0;
-    return ClearInside(dirFd, folder, stopFlag, onFailure);
+    std::string refusal;
+    int dirFd = OpenFolderToClear(folder, refusal);
+    if (dirFd < 0) {
+        if (onFailure)
+            onFailure(folder, refusal);
+        return 1;
+    }
+    CClearWalk walk((m_dwFlags & APP_SHARED_FOLDER) != 0, stopFlag, onFailure);
+    WalkFolderTree(dirFd, folder, WalkLinks::Keep, walk);
+    return walk.Failed();
 }
 
 int CCacheApp::ClearCaches(const StopFlag* stopFlag, const ClearFailure& onFailure)
@@ -75,7 +191,9 @@ int CCacheApp::ClearCaches(const StopFlag* stopFlag, const ClearFailure& onFailu
     for (const std::string& folder : m_cacheFolders) {
         if (IsStopped(stopFlag))
             break;
-        if (!folder.empty() && PathExists(folder))
+        // A folder that is not there has nothing to clear; a link to one is refused.
+        struct stat st;
+        if (!folder.empty() && lstat(folder.c_str(), &st) == 0)
             failed += ClearFolder(folder, stopFlag, onFailure);
     }
     return failed;

@@ -1,6 +1,8 @@
 // Firefox and the browsers built like it: Netscape Navigator and Flock. Their
 // profiles are listed in a profiles.ini; each profile's cache is in the
 // application's local folder.
+#include <algorithm>
+
 #include "core/sources/cache_apps.h"
 #include "core/sources/locate_rules.h"
 #include "platform/ini_file.h"
@@ -36,8 +38,24 @@ int LocateGecko(CCacheApp& app, const CWindowsEnvironment& windows, const std::s
     return 0;
 }
 
-// Linux profiles.ini: a relative Path lives under cacheBase, an absolute one
-// is the profile folder itself (its cache2 is inside it).
+// A relative profile path stays below the profiles' root.
+bool IsPlainRelativePath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = std::min(path.find('/', start), path.size());
+        if (path.compare(start, slash - start, "..") == 0 && slash - start == 2)
+            return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+// Linux profiles.ini: a relative Path lives under cacheBase; a profile with an
+// absolute Path keeps its cache in the profile folder's cache2, next to the
+// user's own data, so only cache2 is the cache.
 void AddLinuxProfiles(std::vector<std::string>& folders, const std::string& iniPath,
                       const std::string& cacheBase)
 {
@@ -49,7 +67,12 @@ void AddLinuxProfiles(std::vector<std::string>& folders, const std::string& iniP
         std::string path = ini.Value(section, "Path");
         if (path.empty())
             break;
-        folders.push_back(ini.Value(section, "IsRelative") == "0" ? path : cacheBase + "/" + path);
+        if (ini.Value(section, "IsRelative") == "0") {
+            if (path[0] == '/')
+                folders.push_back(path + "/cache2");
+        } else if (IsPlainRelativePath(path)) {
+            folders.push_back(cacheBase + "/" + path);
+        }
     }
 }
 

@@ -6,7 +6,10 @@
 
 namespace vorlix {
 
-CTempFolderApp::CTempFolderApp() : CCacheApp("Temporary Folder", 185, 186, APP_NO_EXECUTABLE) {}
+CTempFolderApp::CTempFolderApp()
+    : CCacheApp("Temporary Folder", 185, 186, APP_NO_EXECUTABLE | APP_SHARED_FOLDER)
+{
+}
 
 int CTempFolderApp::LocateWindows(const CWindowsEnvironment& windows)
 {

@@ -50,7 +50,9 @@ CClearCacheDialog::CClearCacheDialog(CAppView* appList, CFilterTreeNode* presele
         auto* item = new QListWidgetItem(QIcon(node->m_iconSmall), node->m_strName, m_pList);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(node)));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(!preselected || node == preselected ? Qt::Checked : Qt::Unchecked);
+        // A folder shared with running programs is cleared only when asked for.
+        const bool ticked = preselected ? node == preselected : !(node->m_pApp->m_dwFlags & APP_SHARED_FOLDER);
+        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
     connect(m_pClear, &QPushButton::clicked, this, &CClearCacheDialog::OnClear);
     connect(m_pCancel, &QPushButton::clicked, this, &CClearCacheDialog::reject);
