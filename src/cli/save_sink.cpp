@@ -14,13 +14,15 @@ CSaveSink::CSaveSink(std::string folder, bool overwrite, const StopFlag* stopFla
 int CSaveSink::Add(std::unique_ptr<CFoundFile> record)
 {
     std::string saved;
-    int result = SaveIntoFolder(*record, m_strFolder, m_bOverwrite, saved, m_stopFlag);
+    std::string error;
+    int result = SaveIntoFolder(*record, m_strFolder, m_bOverwrite, saved, m_stopFlag, &error);
     if (result == SAVE_OK) {
         std::fputs((saved + "\n").c_str(), stdout);
         std::fflush(stdout);
     } else if (result != SAVE_STOPPED) {
         ++m_nFailures;
-        std::fprintf(stderr, "vorlix: could not save %s to %s\n", record->m_strPath.c_str(), saved.c_str());
+        std::fprintf(stderr, "vorlix: could not save %s to %s: %s\n", record->m_strPath.c_str(), saved.c_str(),
+                     error.c_str());
     }
     return 0;
 }

@@ -1,7 +1,12 @@
 // vorlix scan: the media files of applications' caches or of folders, printed
 // as they are found.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <set>
 
@@ -149,6 +154,8 @@ int ScanOrSave(const CHostEnvironment& environment, const std::vector<std::strin
         target = arguments.Values("--to").front();
         if (!IsDirectory(target))
             return Failure("no such folder: " + target);
+        if (access(target.c_str(), W_OK) != 0)
+            return Failure("cannot write in " + target + ": " + std::strerror(errno));
     }
 
     CScanFilter filter;
@@ -190,11 +197,17 @@ int ScanOrSave(const CHostEnvironment& environment, const std::vector<std::strin
     if (!folders.empty())
         apps.push_back(&folderApp);
     // Writing into a folder being walked would change a cache, and the walk
-    // could meet the copies and save them again without end.
+    // could meet the copies and save them again without end; a link inside
+    // a scanned folder may lead to the target too, so the walk skips it.
     for (CCacheApp* app : apps)
         for (const std::string& folder : app->m_cacheFolders)
             if (save && IsInside(target, folder))
                 return Failure("the target lies inside a scanned folder: " + folder);
+    struct stat targetStat;
+    if (save && stat(target.c_str(), &targetStat) == 0) {
+        filter.m_skippedFolderDevice = targetStat.st_dev;
+        filter.m_skippedFolderInode = targetStat.st_ino;
+    }
 
     CPrintSink printSink(arguments.Has("--json"));
     CSaveSink saveSink(target, arguments.Has("--overwrite"), stopFlag);

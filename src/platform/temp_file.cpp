@@ -35,6 +35,7 @@ CTempFile::CTempFile()
         return;
     close(fd);
     m_strPath = name.data();
+    m_removal.Arm(m_strPath);
 }
 
 CTempFile::~CTempFile()

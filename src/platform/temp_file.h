@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/signal_removed_file.h"
+
 namespace vorlix {
 
 // The folder for temporary files: $TMPDIR when set, else /tmp.
@@ -10,7 +12,8 @@ std::string TempFolder();
 
 class CTempFile {
 public:
-    // Creates an empty file "~Wu…" of mode 0600 in the temporary folder.
+    // Creates an empty file "~Wu…" of mode 0600 in the temporary folder; a
+    // signal that ends the process removes it too.
     CTempFile();
     ~CTempFile();
     CTempFile(const CTempFile&) = delete;
@@ -21,6 +24,7 @@ public:
 
 private:
     std::string m_strPath;
+    CSignalRemovedFile m_removal;
 };
 
 }  // namespace vorlix

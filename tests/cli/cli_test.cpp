@@ -199,6 +199,8 @@ TEST_F(CCommandLine, ClearEmptiesTheCacheFolders)
 {
     WriteMedia(m_root / "tmp" / "a" / "b", "x", 10, 1700000000);
     WriteMedia(m_root / "tmp" / "c", "x", 10, 1700000000);
+    struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+    utimensat(AT_FDCWD, (m_root / "tmp" / "a").c_str(), times, 0);
     RESULT result = Run({"clear", "temporary folder", "--yes"});
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_TRUE(fs::is_directory(m_root / "tmp"));

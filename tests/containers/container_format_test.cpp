@@ -400,6 +400,66 @@ TEST(BlockFileCache, SavedBodiesMatchTheStoredOnes)
     }
 }
 
+// A copy of the block-file fixture to turn hostile.
+void CopyBlockFileCache(const test::TempFolder& folder)
+{
+    for (const char* name : {"index", "data_0", "data_1", "data_2", "data_3", "f_000001"})
+        test::WriteFile(folder.Path(name), test::ReadFile(kBrowsers + "/blockfile/" + name));
+}
+
+TEST(BlockFileCache, AMemberFileThatIsALinkIsNotRead)
+{
+    test::TempFolder folder;
+    test::TempFolder outside;
+    CopyBlockFileCache(folder);
+    // The body of the PNG entry leads to a private file.
+    test::WriteFile(outside.Path("secret"), test::ReadFile(kBrowsers + "/blockfile/f_000001"));
+    unlink(folder.Path("f_000001").c_str());
+    ASSERT_EQ(symlink(outside.Path("secret").c_str(), folder.Path("f_000001").c_str()), 0);
+    std::vector<CONTAINER_ENTRY> entries;
+    ASSERT_EQ(ReadBlockFileCache(folder.Path(), entries, nullptr), 0);
+    EXPECT_EQ(entries.size(), 2u);
+    for (const CONTAINER_ENTRY& entry : entries)
+        EXPECT_NE(entry.path, folder.Path("f_000001"));
+
+    // Made a link after the scan: Save still refuses it.
+    CFoundFile file;
+    file.m_strPath = folder.Path("f_000001");
+    file.m_container = ContainerKind::ChromiumBlock;
+    file.m_body.ranges = {{0, 100}};
+    file.m_strFormat = "png";
+    std::string saved;
+    EXPECT_EQ(SaveIntoFolder(file, outside.Path(), false, saved), SAVE_FAILED);
+}
+
+TEST(BlockFileCache, AHugeKeyLengthCostsNothing)
+{
+    test::TempFolder folder;
+    CopyBlockFileCache(folder);
+    // The entry with a key of its own out of line: its length says 2 GiB, in a
+    // sparse f_ file big enough to seem to hold it.
+    std::vector<uint8_t> entries = test::ReadFile(folder.Path("data_1"));
+    size_t patched = 0;
+    for (size_t at = 8192; at + 256 <= entries.size(); at += 256) {
+        uint32_t longKey = 0;
+        std::memcpy(&longKey, &entries[at + 36], 4);
+        if (longKey == 0)
+            continue;
+        PutLe(entries, at + 32, 0x7FFFFFFF, 4);
+        PutLe(entries, at + 36, 0x80000002, 4);  // f_000002
+        ++patched;
+    }
+    ASSERT_EQ(patched, 1u);
+    test::WriteFile(folder.Path("data_1"), entries);
+    int sparse = open(folder.Path("f_000002").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(sparse, 0);
+    ASSERT_EQ(ftruncate(sparse, int64_t{3} << 30), 0);
+    close(sparse);
+    std::vector<CONTAINER_ENTRY> read;
+    ASSERT_EQ(ReadBlockFileCache(folder.Path(), read, nullptr), 0);
+    EXPECT_EQ(read.size(), 2u) << "the entry with the impossible key is left out";
+}
+
 TEST(BlockFileCache, DamagedIndexGivesNothing)
 {
     const std::vector<uint8_t> index = test::ReadFile(kBrowsers + "/blockfile/index");

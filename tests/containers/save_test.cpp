@@ -2,9 +2,16 @@
 // existing file is never replaced unless asked, names from URLs are safe.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <functional>
 
@@ -108,6 +115,66 @@ TEST_F(SaveTest, FailureLeavesNoTargetAndNoTemporaryFile)
     }
     MakeCacheFile(media, BodyEncoding::Identity);
     EXPECT_EQ(SaveBody(m_file, m_target.Path("missing/out.wav"), false), SAVE_FAILED);
+}
+
+TEST_F(SaveTest, FailuresSayWhichTargetAndWhy)
+{
+    MakeCacheFile(PatternBytes(1000), BodyEncoding::Identity);
+    const struct {
+        const char* what;
+        std::string source;
+        std::string folder;
+        std::string reason;
+    } cases[] = {
+        {"no such target folder", m_file.m_strPath, m_target.Path("missing"),
+         "cannot write in " + m_target.Path("missing") + ": No such file or directory"},
+        {"source gone", m_cache.Path("gone"), m_target.Path(),
+         "cannot read " + m_cache.Path("gone") + ": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        CFoundFile file;
+        file.m_strPath = c.source;
+        file.m_strFormat = "jpg";
+        std::string saved, error;
+        EXPECT_EQ(SaveIntoFolder(file, c.folder, false, saved, nullptr, &error), SAVE_FAILED) << c.what;
+        EXPECT_EQ(saved, c.folder + "/" + SaveFileName(file)) << c.what;
+        EXPECT_EQ(error, c.reason) << c.what;
+    }
+}
+
+// A large sparse "cache file": saving it takes long enough to be interrupted.
+TEST_F(SaveTest, ASignalThatEndsTheProcessLeavesNothingBehind)
+{
+    int fd = open(m_cache.Path("entry").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, int64_t{8} << 30), 0);
+    close(fd);
+    m_file.m_strPath = m_cache.Path("entry");
+    m_file.m_strFormat = "bin";
+    // SIGXFSZ comes by itself when the copy passes the file size limit.
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGXFSZ}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        pid_t child = fork();
+        if (child == 0) {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            const rlim_t limit = signalNumber == SIGXFSZ ? 1 << 20 : rlim_t{1} << 30;
+            const rlimit size{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &size);
+            std::string saved;
+            SaveIntoFolder(m_file, m_target.Path(), false, saved);
+            _exit(0);
+        }
+        if (signalNumber != SIGXFSZ) {
+            for (int i = 0; i < 10000 && Leftovers(m_target, {}).empty(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            kill(child, signalNumber);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+        EXPECT_TRUE(Leftovers(m_target, {}).empty());
+    }
 }
 
 TEST_F(SaveTest, StopsOnRequestWithoutLeavingAnything)

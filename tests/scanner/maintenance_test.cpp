@@ -1,21 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pthread.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
+#include "../hostile_trees.h"
 #include "core/sources/cache_apps.h"
 
 namespace vorlix {
@@ -57,11 +54,10 @@ public:
     {
         if (geteuid() != 0)
             return;
-        lchown(m_root.c_str(), NOBODY, NOBODY);
+        lchown(m_root.c_str(), test::NOBODY, test::NOBODY);
         for (const auto& entry : fs::recursive_directory_iterator(m_root))
-            lchown(entry.path().c_str(), NOBODY, NOBODY);
+            lchown(entry.path().c_str(), test::NOBODY, test::NOBODY);
     }
-    static constexpr uid_t NOBODY = 65534;
 
 private:
     fs::path m_root;
@@ -72,37 +68,6 @@ using Failures = std::vector<std::string>;
 CCacheApp::ClearFailure Collect(Failures& failures)
 {
     return [&failures](const std::string& path, const std::string&) { failures.push_back(path); };
-}
-
-// Runs body as an unprivileged user: as root (CI) in a forked child that
-// drops to uid 65534, since root may delete anything. The body's text comes back.
-std::string RunUnprivileged(const std::function<std::string()>& body)
-{
-    if (geteuid() != 0)
-        return body();
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return "pipe failed";
-    pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
-        if (setgroups(0, nullptr) != 0 || setgid(CClearTree::NOBODY) != 0 || setuid(CClearTree::NOBODY) != 0)
-            _exit(2);
-        std::string text = body();
-        ssize_t written = write(pipeFds[1], text.data(), text.size());
-        _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 3);
-    }
-    close(pipeFds[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the unprivileged child failed";
-    return text;
 }
 
 TEST(ClearCache, DeletesContentsKeepsTheFolderAndNeverFollowsLinks)
@@ -136,7 +101,7 @@ TEST(ClearCache, FailuresAreCountedOncePerTopEntry)
     tree.HandToNobody();
     chmod((tree / "cache" / "locked").c_str(), 0500);
     CFolderApp app({(tree / "cache").string()});
-    std::string outcome = RunUnprivileged([&]() {
+    std::string outcome = test::RunUnprivileged([&]() {
         Failures failures;
         int failed = app.ClearFolder((tree / "cache").string(), nullptr, Collect(failures));
         return std::to_string(failed) + " failed, " + std::to_string(failures.size()) + " reported";
@@ -203,7 +168,8 @@ TEST(ClearCache, StaysOnTheFolderMount)
 TEST(ClearCache, TheTemporaryFolderLosesOnlyOurOwnOldRegularFiles)
 {
     CClearTree tree;
-    for (const char* name : {"old", "fresh", "old-folder/old", "busy-folder/fresh", "busy-folder/old", "theirs"})
+    for (const char* name :
+         {"old", "fresh", "old-folder/old", "busy-folder/fresh", "busy-folder/old", "fresh-folder/old", "theirs"})
         tree.File(std::string("temp/") + name);
     ASSERT_EQ(mkfifo((tree / "temp" / "fifo").c_str(), 0600), 0);
     fs::create_symlink("old", tree / "temp" / "link");
@@ -214,9 +180,9 @@ TEST(ClearCache, TheTemporaryFolderLosesOnlyOurOwnOldRegularFiles)
     ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const bool asRoot = geteuid() == 0;
     if (asRoot)
-        lchown((tree / "temp" / "theirs").c_str(), CClearTree::NOBODY, CClearTree::NOBODY);
-    for (const char* name : {"old", "old-folder/old", "old-folder", "busy-folder/old", "busy-folder", "theirs",
-                             "fifo", "link", "socket"})
+        lchown((tree / "temp" / "theirs").c_str(), test::NOBODY, test::NOBODY);
+    for (const char* name : {"old", "old-folder/old", "old-folder", "busy-folder/old", "busy-folder",
+                             "fresh-folder/old", "theirs", "fifo", "link", "socket"})
         tree.Age(std::string("temp/") + name);
 
     CTempFolderApp app;
@@ -230,51 +196,21 @@ TEST(ClearCache, TheTemporaryFolderLosesOnlyOurOwnOldRegularFiles)
         bool kept;
     } cases[] = {
         {"old", false},         {"old-folder", false},   {"fresh", true}, {"busy-folder/fresh", true},
-        {"busy-folder/old", false}, {"fifo", true},       {"link", true},  {"socket", true},
+        {"busy-folder/old", false}, {"fresh-folder/old", false}, {"fresh-folder", true},
+        {"fifo", true},       {"link", true},  {"socket", true},
         {"theirs", asRoot},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fs::exists(fs::symlink_status(tree / "temp" / c.name)), c.kept) << c.name;
 }
 
-// A tree deeper than any path the system opens at once, and than a small stack holds.
-void MakeDeepTree(const fs::path& top, int depth)
-{
-    fs::create_directories(top);
-    int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY);
-    for (int level = 0; level < depth; ++level) {
-        mkdirat(fd, "d", 0700);
-        int sub = openat(fd, "d", O_RDONLY | O_DIRECTORY);
-        close(fd);
-        fd = sub;
-    }
-    close(openat(fd, "leaf", O_WRONLY | O_CREAT, 0600));
-    close(fd);
-}
-
-// Runs body on a thread with a stack of 128 KiB.
-void OnSmallStack(const std::function<void()>& body)
-{
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 128 * 1024);
-    pthread_t thread;
-    auto run = [](void* argument) -> void* {
-        (*static_cast<const std::function<void()>*>(argument))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&body)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-}
-
 TEST(ClearCache, ClearsATreeOfAnyDepth)
 {
     CClearTree tree;
-    MakeDeepTree(tree / "cache", 2500);
+    test::MakeDeepTree(tree / "cache", 2500);
     CFolderApp app({(tree / "cache").string()});
     int failed = -1;
-    OnSmallStack([&]() { failed = app.ClearCaches(nullptr); });
+    test::OnSmallStack([&]() { failed = app.ClearCaches(nullptr); });
     EXPECT_EQ(failed, 0);
     EXPECT_TRUE(fs::is_empty(tree / "cache"));
 }

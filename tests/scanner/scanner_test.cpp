@@ -6,13 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "../hostile_trees.h"
 #include "core/sources/cache_apps.h"
+#include "core/save/save_body.h"
 
 namespace vorlix {
 namespace {
@@ -50,7 +53,7 @@ public:
         char pattern[] = "/tmp/vorlix-scan-XXXXXX";
         m_root = mkdtemp(pattern);
     }
-    ~CTempTree() { fs::remove_all(m_root); }
+    ~CTempTree() { std::system(("rm -rf '" + m_root.string() + "'").c_str()); }  // deep trees too
     const fs::path& Root() const { return m_root; }
 
 private:
@@ -65,6 +68,7 @@ public:
     int Add(std::unique_ptr<CFoundFile> record) override
     {
         m_paths.push_back(record->m_strPath);
+        m_scanFolders.push_back(record->m_strScanFolder);
         m_formats.push_back(record->m_strFormat);
         m_sizes.push_back(record->m_nSize);
         if (m_stopFlag && static_cast<int>(m_paths.size()) == m_nStopAfter)
@@ -76,6 +80,7 @@ public:
     int m_nEnd = 0;
     int m_nRefuse = 0;
     std::vector<std::string> m_paths;
+    std::vector<std::string> m_scanFolders;
     std::vector<std::string> m_formats;
     std::vector<int64_t> m_sizes;
     StopFlag* m_stopFlag = nullptr;
@@ -136,6 +141,9 @@ TEST(Scanner, RecordCarriesPathSizeTimeAndFormat)
     EXPECT_EQ(record->m_strFormat, "gif");
     // A file that vanished between the listing and the reading gives nothing.
     EXPECT_FALSE(app.CreateFoundFile((tree.Root() / "gone").string(), 5000, 2000000123, {}, nullptr));
+    // The walk tells each record where it started: Delete stays inside.
+    app.Scan({}, sink, nullptr);
+    EXPECT_EQ(sink.m_scanFolders, std::vector<std::string>{tree.Root().string()});
 }
 
 TEST(Scanner, SkippedExtensions)
@@ -253,6 +261,41 @@ TEST(Scanner, SpecialFilesLinksAndMissingFolders)
     ASSERT_EQ(found.size(), 2u);
     EXPECT_TRUE(found[0] == (root / "again" / "pic").string() || found[1] == (root / "real" / "pic").string());
     EXPECT_TRUE(std::count(found.begin(), found.end(), (root / "linked").string()) == 1);
+}
+
+TEST(Scanner, ATreeOfAnyDepthIsWalkedAndItsFilesSaved)
+{
+    CTempTree tree;
+    const std::string leaf = test::MakeDeepTree(tree.Root() / "cache", 2500, JpegBody(500));
+    ASSERT_GT(leaf.size(), 4096u);
+    CFolderApp app({(tree.Root() / "cache").string()});
+    CRecordingSink sink;
+    test::OnSmallStack([&]() { app.Scan({}, sink, nullptr); });
+    ASSERT_EQ(sink.m_paths, std::vector<std::string>{leaf});
+    // Save opens it folder by folder.
+    CFoundFile record;
+    record.m_strPath = leaf;
+    record.m_strFormat = "jpg";
+    std::string saved;
+    std::string error;
+    EXPECT_EQ(SaveIntoFolder(record, tree.Root().string(), false, saved, nullptr, &error), SAVE_OK) << error;
+    EXPECT_EQ(fs::file_size(saved), 500u);
+}
+
+TEST(Scanner, TheSkippedFolderIsNeverEnteredEvenThroughALink)
+{
+    CTempTree tree;
+    const fs::path& root = tree.Root();
+    WriteFile(root / "cache" / "pic", JpegBody());
+    WriteFile(root / "target" / "copy", JpegBody());
+    fs::create_directory_symlink(root / "target", root / "cache" / "to-target");
+    CFolderApp app({(root / "cache").string()});
+    struct stat st;
+    ASSERT_EQ(stat((root / "target").c_str(), &st), 0);
+    CScanFilter filter;
+    filter.m_skippedFolderDevice = st.st_dev;
+    filter.m_skippedFolderInode = st.st_ino;
+    EXPECT_EQ(ScanPaths(app, filter), std::vector<std::string>{(root / "cache" / "pic").string()});
 }
 
 TEST(Scanner, FolderGivenWithTrailingSlash)

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/save/save_name.h"
+#include "platform/signal_removed_file.h"
 
 namespace vorlix {
 
@@ -55,38 +57,61 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Writes the decoded body of the found file into a new temporary file in
-// folder; on success tempPath names it, on failure nothing is left behind.
-int WriteTemporary(const CFoundFile& file, const std::string& folder, const StopFlag* stopFlag,
-                   struct stat& sourceStat, std::string& tempPath)
+std::string SystemReason(const char* what, const std::string& path, int error)
 {
-    int source = OpenRegularFile(file.m_strPath);
-    if (source < 0)
+    return std::string(what) + " " + path + ": " + std::strerror(error);
+}
+
+// Writes the decoded body of the found file into a new temporary file in
+// folder; on success tempPath names it, on failure nothing is left behind and
+// error says why. A signal that ends the process removes the file too.
+int WriteTemporary(const CFoundFile& file, const std::string& folder, const StopFlag* stopFlag,
+                   struct stat& sourceStat, std::string& tempPath, CSignalRemovedFile& guard,
+                   std::string& error)
+{
+    // A member file of a cache container is never read through a link.
+    int source = OpenRegularFile(file.m_strPath, file.m_container == ContainerKind::Plain);
+    if (source < 0 || fstat(source, &sourceStat) != 0) {
+        error = SystemReason("cannot read", file.m_strPath, errno);
+        if (source >= 0)
+            close(source);
         return SAVE_FAILED;
+    }
     tempPath = folder + "/.~Wu-XXXXXX";
-    int out = fstat(source, &sourceStat) == 0 ? mkostemp(tempPath.data(), O_CLOEXEC) : -1;  // mode 0600
+    int out = guard.CreateArmed(tempPath, O_CLOEXEC);  // mode 0600
     if (out < 0) {
+        error = SystemReason("cannot write in", folder, errno);
         tempPath.clear();
         close(source);
         return SAVE_FAILED;
     }
     bool written = true, complete = false;
+    int writeError = 0;
     bool decoded = StreamBodyFd(
         source, file.m_body,
         [&](const uint8_t* data, size_t size) {
             written = !IsStopped(stopFlag) && WriteAll(out, data, size);
+            if (!written && !IsStopped(stopFlag))
+                writeError = errno;
             return written;
         },
         &complete);
     close(source);
     // Private while incomplete; a finished copy is the user's file and gets
     // the mode any new file of theirs would get.
-    bool ok = decoded && written && complete && fsync(out) == 0 &&
-              fchmod(out, 0666 & ~CurrentUmask()) == 0;
-    if (close(out) != 0)
-        ok = false;
+    bool ok = decoded && written && complete;
+    if (ok && (fsync(out) != 0 || fchmod(out, 0666 & ~CurrentUmask()) != 0))
+        writeError = errno;
+    if (close(out) != 0 && writeError == 0)
+        writeError = errno;
+    ok = ok && writeError == 0;
     if (!ok) {
+        if (writeError != 0)
+            error = SystemReason("cannot write in", folder, writeError);
+        else if (!IsStopped(stopFlag))
+            error = "the cache holds less of the body than it says";
         unlink(tempPath.c_str());
+        guard.Disarm();
         tempPath.clear();
         return IsStopped(stopFlag) ? SAVE_STOPPED : SAVE_FAILED;
     }
@@ -98,65 +123,78 @@ int WriteTemporary(const CFoundFile& file, const std::string& folder, const Stop
 // The found file itself is never replaced: that would change the cache.
 // Leaves temp in place unless it returns SAVE_OK.
 int PlaceTemporary(const std::string& temp, const std::string& target, bool overwrite,
-                   const struct stat& sourceStat)
+                   const struct stat& sourceStat, std::string& error)
 {
     struct stat targetStat;
     if (stat(target.c_str(), &targetStat) == 0 && targetStat.st_dev == sourceStat.st_dev &&
-        targetStat.st_ino == sourceStat.st_ino)
+        targetStat.st_ino == sourceStat.st_ino) {
+        error = "it is the found file itself";
         return overwrite ? SAVE_FAILED : SAVE_EXISTS;
-    if (overwrite)
-        return rename(temp.c_str(), target.c_str()) == 0 ? SAVE_OK : SAVE_FAILED;
+    }
+    if (overwrite) {
+        if (rename(temp.c_str(), target.c_str()) == 0)
+            return SAVE_OK;
+        error = SystemReason("cannot create", target, errno);
+        return SAVE_FAILED;
+    }
     if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
         return SAVE_OK;
-    int error = errno;
-    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
+    int failure = errno;
+    if (failure == EINVAL || failure == ENOSYS || failure == EOPNOTSUPP) {
         // No rename without replace on this file system: a hard link fails
         // just as atomically when the target exists.
-        error = link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
-        if (error == 0) {
+        failure = link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+        if (failure == 0) {
             unlink(temp.c_str());
             return SAVE_OK;
         }
     }
-    return error == EEXIST ? SAVE_EXISTS : SAVE_FAILED;
+    error = SystemReason("cannot create", target, failure);
+    return failure == EEXIST ? SAVE_EXISTS : SAVE_FAILED;
 }
 
 // Writes once, then tries the names `nameAt(n)` for n = 1, 2, ... until one
 // is free (only n = 1 when `numbered` is off).
 template <typename NameAt>
 int Save(const CFoundFile& file, const std::string& folder, bool overwrite, bool numbered,
-         NameAt nameAt, std::string& savedPath, const StopFlag* stopFlag)
+         NameAt nameAt, std::string& savedPath, const StopFlag* stopFlag, std::string* error)
 {
     struct stat sourceStat;
     std::string temp;
-    int result = WriteTemporary(file, folder, stopFlag, sourceStat, temp);
+    std::string reason;
+    CSignalRemovedFile guard;
+    savedPath = nameAt(1);
+    int result = WriteTemporary(file, folder, stopFlag, sourceStat, temp, guard, reason);
     for (int n = 1; result == SAVE_OK || (result == SAVE_EXISTS && numbered && n <= kMaxNumbered); ++n) {
         savedPath = nameAt(n);
-        result = PlaceTemporary(temp, savedPath, overwrite, sourceStat);
+        result = PlaceTemporary(temp, savedPath, overwrite, sourceStat, reason);
         if (result == SAVE_OK)
             return SAVE_OK;
     }
     if (!temp.empty())
         unlink(temp.c_str());
+    if (error)
+        *error = reason;
     return result;
 }
 
 }  // namespace
 
-int SaveBody(const CFoundFile& file, const std::string& target, bool overwrite, const StopFlag* stopFlag)
+int SaveBody(const CFoundFile& file, const std::string& target, bool overwrite, const StopFlag* stopFlag,
+             std::string* error)
 {
     std::string savedPath;
     return Save(
-        file, FolderOf(target), overwrite, false, [&](int) { return target; }, savedPath, stopFlag);
+        file, FolderOf(target), overwrite, false, [&](int) { return target; }, savedPath, stopFlag, error);
 }
 
 int SaveIntoFolder(const CFoundFile& file, const std::string& folder, bool overwrite,
-                   std::string& savedPath, const StopFlag* stopFlag)
+                   std::string& savedPath, const StopFlag* stopFlag, std::string* error)
 {
     std::string name = SaveFileName(file);
     std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     return Save(
-        file, folder.empty() ? "." : folder, overwrite, !overwrite, [&](int n) { return base + NumberedFileName(name, n); }, savedPath, stopFlag);
+        file, folder.empty() ? "." : folder, overwrite, !overwrite, [&](int n) { return base + NumberedFileName(name, n); }, savedPath, stopFlag, error);
 }
 
 }  // namespace vorlix

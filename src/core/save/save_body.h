@@ -4,8 +4,8 @@
 // Save: writes the clean body of a found file (only the body of a cache
 // entry, decoded when it was stored gzip- or deflate-encoded) to a target.
 // The bytes go to a temporary file (mode 0600) beside the target, which is
-// renamed onto the target only once complete: a failure leaves neither a
-// partial target nor the temporary file.
+// renamed onto the target only once complete: a failure, or a signal that
+// ends the process, leaves neither a partial target nor the temporary file.
 #pragma once
 
 #include <string>
@@ -22,14 +22,16 @@ enum : int {
 };
 
 // Writes the body to target. An existing target is replaced only when
-// `overwrite` is set (and never when it is the found file itself).
+// `overwrite` is set (and never when it is the found file itself). On
+// failure `error` (when given) says why, with the system's message.
 int SaveBody(const CFoundFile& file, const std::string& target, bool overwrite,
-             const StopFlag* stopFlag = nullptr);
+             const StopFlag* stopFlag = nullptr, std::string* error = nullptr);
 
 // Writes the body into folder as SaveFileName(file); without `overwrite` an
 // existing name is numbered "name (2).ext", "name (3).ext", ... instead.
-// savedPath receives the path written.
+// savedPath receives the path written (on failure the path it was for).
 int SaveIntoFolder(const CFoundFile& file, const std::string& folder, bool overwrite,
-                   std::string& savedPath, const StopFlag* stopFlag = nullptr);
+                   std::string& savedPath, const StopFlag* stopFlag = nullptr,
+                   std::string* error = nullptr);
 
 }  // namespace vorlix

@@ -53,6 +53,8 @@ public:
 
     bool EnterFolder(int dirFd, const std::string& path, const struct stat& st) override
     {
+        if (st.st_ino == m_filter.m_skippedFolderInode && st.st_dev == m_filter.m_skippedFolderDevice)
+            return false;
         if (!m_visited.insert({st.st_dev, st.st_ino}).second)
             return false;
         // A block-file cache is read as a whole; its own files are then left alone.

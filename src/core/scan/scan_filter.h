@@ -12,6 +12,10 @@ struct CScanFilter {
     int64_t m_timeFrom = 0;  // a file is taken only if modified strictly later
     int64_t m_nMinSize = 0;  // a file is taken only if at least this big
     bool m_bModernFormats = true;  // the extra sniffers and the content-type classification
+    // A folder the walk never enters, even through a link: where a save
+    // writes its copies. Inode 0 names none.
+    uint64_t m_skippedFolderDevice = 0;
+    uint64_t m_skippedFolderInode = 0;
 };
 
 }  // namespace vorlix

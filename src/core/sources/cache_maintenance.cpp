@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "core/sources/cache_app.h"
 #include "platform/folder_walk.h"
@@ -88,7 +89,7 @@ int OpenFolderToClear(const std::string& folder, std::string& refusal)
 // Deletes what lies inside the folder without following a link and without
 // leaving the folder's mount. A failure inside a top entry is reported and
 // counts once, as that entry's failure. In a shared folder only the user's own
-// regular files (and own folders) that stayed unchanged a while are taken.
+// regular files, and own folders that become empty, unchanged a while, are taken.
 class CClearWalk final : public IFolderWalkVisitor {
 public:
     CClearWalk(bool sharedFolder, const StopFlag* stopFlag, const CCacheApp::ClearFailure& onFailure)
@@ -110,6 +111,7 @@ public:
             return false;
         }
         ++m_nDepth;
+        m_removable.push_back(m_bNextRemovable);
         return true;
     }
 
@@ -120,8 +122,11 @@ public:
         struct stat st;
         if (fstatat(entry.dirFd, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return false;  // gone already
-        if (S_ISDIR(st.st_mode))
-            return !m_bShared || IsOwnAndQuiet(st);
+        if (S_ISDIR(st.st_mode)) {
+            // Judged before its contents go: removing them changes it.
+            m_bNextRemovable = !m_bShared || IsOwnAndQuiet(st);
+            return !m_bShared || st.st_uid == geteuid();
+        }
         if (m_bShared && !(S_ISREG(st.st_mode) && IsOwnAndQuiet(st)))
             return false;
         if (unlinkat(entry.dirFd, entry.name, 0) != 0)
@@ -132,7 +137,9 @@ public:
     void LeaveFolder(int parentFd, const char* name, const std::string& path) override
     {
         --m_nDepth;
-        if (parentFd < 0 || Stopped())
+        bool removable = m_removable.back();
+        m_removable.pop_back();
+        if (parentFd < 0 || !removable || Stopped())
             return;
         // A shared folder keeps what was not ours, and the folders holding it.
         if (unlinkat(parentFd, name, AT_REMOVEDIR) != 0 &&
@@ -162,6 +169,8 @@ private:
     const CCacheApp::ClearFailure& m_onFailure;
     const time_t m_quietSince;
     int m_nDepth = 0;
+    bool m_bNextRemovable = false;
+    std::vector<bool> m_removable;  // per entered folder: may it go once empty
     dev_t m_rootDev = 0;
     uint64_t m_rootMount = 0;
     int m_nFailed = 0;

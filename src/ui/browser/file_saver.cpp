@@ -20,7 +20,8 @@ int CountExistingNames(const std::vector<const CFoundFile*>& files, const std::s
 }
 
 int SaveFilesIntoFolder(const std::vector<const CFoundFile*>& files, const std::string& folder,
-                        bool replaceExisting, std::vector<std::string>* savedPaths)
+                        bool replaceExisting, std::vector<std::string>* savedPaths,
+                        std::vector<std::string>* failures)
 {
     std::set<std::string> used;  // names this batch has written
     int saved = 0;
@@ -28,8 +29,12 @@ int SaveFilesIntoFolder(const std::vector<const CFoundFile*>& files, const std::
         const std::string name = SaveFileName(*file);
         const bool overwrite = replaceExisting && used.count(name) == 0;
         std::string path;
-        if (SaveIntoFolder(*file, folder, overwrite, path) != SAVE_OK)
+        std::string error;
+        if (SaveIntoFolder(*file, folder, overwrite, path, nullptr, &error) != SAVE_OK) {
+            if (failures)
+                failures->push_back(file->m_strPath + " to " + path + ": " + error);
             continue;
+        }
         used.insert(name);
         used.insert(path.substr(path.rfind('/') + 1));
         ++saved;

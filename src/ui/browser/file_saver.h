@@ -15,8 +15,10 @@ int CountExistingNames(const std::vector<const CFoundFile*>& files, const std::s
 
 // Saves every file; with `replaceExisting` a name that existed before the
 // batch is replaced, otherwise (and always for a name the batch already
-// used) the copy is numbered "name (2).ext". Returns how many were saved.
+// used) the copy is numbered "name (2).ext". Returns how many were saved;
+// `failures` receives "SOURCE to TARGET: REASON" for each one that was not.
 int SaveFilesIntoFolder(const std::vector<const CFoundFile*>& files, const std::string& folder,
-                        bool replaceExisting, std::vector<std::string>* savedPaths = nullptr);
+                        bool replaceExisting, std::vector<std::string>* savedPaths = nullptr,
+                        std::vector<std::string>* failures = nullptr);
 
 }  // namespace vorlix

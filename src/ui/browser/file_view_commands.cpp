@@ -39,6 +39,11 @@ bool ConfirmPermanentDelete(QWidget* parent, int count)
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+void ReportSaveFailures(QWidget* parent, const QString& text)
+{
+    QMessageBox::warning(parent, QStringLiteral("Save"), text);
+}
+
 int AskReplace(QWidget* parent, int count)
 {
     return QMessageBox::question(
@@ -73,7 +78,10 @@ void CFileView::SaveOne(int row)
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     // The dialog asked before an existing file is replaced.
-    SaveBody(*file, dialog.GetPathName().toStdString(), true);
+    const std::string target = dialog.GetPathName().toStdString();
+    std::string error;
+    if (SaveBody(*file, target, true, nullptr, &error) != SAVE_OK)
+        m_reportSaveFailures(QString::fromStdString("Could not save " + file->m_strPath + " to " + target + ":\n" + error));
 }
 
 void CFileView::SaveRows(const std::vector<int>& rows)
@@ -101,8 +109,15 @@ void CFileView::SaveRows(const std::vector<int>& rows)
         replace = answer == QMessageBox::Yes;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    SaveFilesIntoFolder(files, folder, replace);
+    std::vector<std::string> failures;
+    SaveFilesIntoFolder(files, folder, replace, nullptr, &failures);
     QApplication::restoreOverrideCursor();
+    if (!failures.empty()) {
+        std::string text = "Could not save " + std::to_string(failures.size()) + " file(s):";
+        for (const std::string& failure : failures)
+            text += "\n" + failure;
+        m_reportSaveFailures(QString::fromStdString(text));
+    }
 }
 
 void CFileView::DeleteFiles(const std::vector<int>& rows, bool permanent)
