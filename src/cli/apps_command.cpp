@@ -4,6 +4,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
+#include "cli/terminal_text.h"
 #include "core/sources/cache_app_list.h"
 
 namespace vorlix {
@@ -34,10 +35,10 @@ int RunAppsCommand(const CHostEnvironment& environment, const std::vector<std::s
             text += i + 1 < catalog.m_apps.size() ? ",\n" : "\n";
         } else {
             text = app.m_strName + "\n  executable: " +
-                   (app.m_strExePath.empty() ? "(none)" : app.m_strExePath) +
+                   (app.m_strExePath.empty() ? "(none)" : TerminalText(app.m_strExePath)) +
                    "\n  flags: " + std::to_string(app.m_dwFlags) + "\n";
             for (const std::string& folder : app.m_cacheFolders)
-                text += "  folder: " + folder + "\n";
+                text += "  folder: " + TerminalText(folder) + "\n";
         }
         std::fputs(text.c_str(), stdout);
     }

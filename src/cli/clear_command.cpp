@@ -4,6 +4,7 @@
 #include "cli/app_selection.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/terminal_text.h"
 
 namespace vorlix {
 
@@ -32,7 +33,7 @@ int RunClearCommand(const CHostEnvironment& environment, const std::vector<std::
             continue;
         }
         failed += app->ClearCaches(stopFlag, [](const std::string& path, const std::string& reason) {
-            std::printf("could not delete: %s (%s)\n", path.c_str(), reason.c_str());
+            std::printf("could not delete: %s (%s)\n", TerminalText(path).c_str(), reason.c_str());
             std::fflush(stdout);
         });
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/terminal_text.h"
 #include "platform/host_environment.h"
 
 namespace vorlix {
@@ -64,13 +65,13 @@ void OnInterrupt(int)
 
 int UsageError(const std::string& message)
 {
-    std::fprintf(stderr, "vorlix: %s (see vorlix --help)\n", message.c_str());
+    std::fprintf(stderr, "vorlix: %s (see vorlix --help)\n", TerminalText(message).c_str());
     return 2;
 }
 
 int Failure(const std::string& message)
 {
-    std::fprintf(stderr, "vorlix: %s\n", message.c_str());
+    std::fprintf(stderr, "vorlix: %s\n", TerminalText(message).c_str());
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/terminal_text.h"
 #include "core/save/save_body.h"
 
 namespace vorlix {
@@ -17,12 +18,12 @@ int CSaveSink::Add(std::unique_ptr<CFoundFile> record)
     std::string error;
     int result = SaveIntoFolder(*record, m_strFolder, m_bOverwrite, saved, m_stopFlag, &error);
     if (result == SAVE_OK) {
-        std::fputs((saved + "\n").c_str(), stdout);
+        std::fputs((TerminalText(saved) + "\n").c_str(), stdout);
         std::fflush(stdout);
     } else if (result != SAVE_STOPPED) {
         ++m_nFailures;
-        std::fprintf(stderr, "vorlix: could not save %s to %s: %s\n", record->m_strPath.c_str(), saved.c_str(),
-                     error.c_str());
+        std::fprintf(stderr, "vorlix: could not save %s to %s: %s\n", TerminalText(record->m_strPath).c_str(),
+                     TerminalText(saved).c_str(), TerminalText(error).c_str());
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/save_sink.h"
+#include "cli/terminal_text.h"
 #include "core/sources/cache_apps.h"
 #include "platform/linux_host.h"
 
@@ -105,9 +106,9 @@ public:
             char head[96];
             std::snprintf(head, sizeof head, "%-5s %-4s %12lld %s  ", CategoryName(record->m_nCategory),
                           record->m_strFormat.c_str(), static_cast<long long>(record->m_nSize), when);
-            line = head + record->m_strPath;
+            line = head + TerminalText(record->m_strPath);
             if (!record->m_strUrl.empty())
-                line += "  " + record->m_strUrl;
+                line += "  " + TerminalText(record->m_strUrl);
             line += "\n";
         }
         std::fputs(line.c_str(), stdout);

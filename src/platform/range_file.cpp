@@ -1,6 +1,7 @@
 #include "platform/range_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,9 @@ bool CRangeFile::Open(const std::string& path, const std::vector<BODY_RANGE>& ra
         if (r.offset < 0 || r.offset >= st.st_size || r.length <= 0)
             continue;
         BODY_RANGE clipped{r.offset, std::min<int64_t>(r.length, st.st_size - r.offset)};
+        // Ranges over a huge sparse file could add up past what a size holds.
+        if (clipped.length > INT64_MAX - m_nSize)
+            return false;
         m_ranges.push_back(clipped);
         m_nSize += clipped.length;
     }

@@ -195,6 +195,19 @@ TEST_F(CCommandLine, ScanTheTemporaryFolderByName)
     EXPECT_NE(result.out.find((m_root / "tmp" / "x").string() + "\n"), std::string::npos);
 }
 
+TEST_F(CCommandLine, TextOutputEscapesControlCharacters)
+{
+    // A name that would retitle the window, clear the screen and return the cursor.
+    const std::string name = "a\x1b]0;owned\x07\x1b[2J\r\xc2\x9b" "b\xc3\xa9";
+    WriteMedia(m_root / "tmp" / name, "GIF89a", 100, 1700000000);
+    RESULT result = Run({"scan", "--folder", (m_root / "tmp").string()});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.out.find("/a\\x1b]0;owned\\x07\\x1b[2J\\x0d\\u009bb\xc3\xa9\n"), std::string::npos) << result.out;
+    result = Run({"scan", "--folder", (m_root / "tmp" / name).string() + "\x1b[2J-missing"});
+    EXPECT_NE(result.err.find("-missing"), std::string::npos);
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+}
+
 TEST_F(CCommandLine, ClearEmptiesTheCacheFolders)
 {
     WriteMedia(m_root / "tmp" / "a" / "b", "x", 10, 1700000000);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "platform/range_file.h"
 #include "test_files.h"
 
@@ -61,6 +63,23 @@ TEST(RangeFile, ReadsTheConcatenation)
     EXPECT_FALSE(nothing.Open(path, {{100, 5}}));
     CRangeFile folder;
     EXPECT_FALSE(folder.Open(dir.Path(), {}));
+}
+
+TEST(RangeFile, RangesWhoseTotalPassesWhatASizeHoldsAreRefused)
+{
+    // A sparse file of 8 TiB and ranges over all of it, 2^21 + 1 times: the
+    // total is 2^64 + 2^43, which would wrap round to a small, plausible size.
+    test::CScratchFolder dir;
+    std::string path = dir.Write("sparse", "");
+    const int64_t size = int64_t{1} << 43;
+    ASSERT_EQ(truncate(path.c_str(), size), 0);
+    std::vector<BODY_RANGE> ranges((size_t{1} << 21) + 1, BODY_RANGE{0, size});
+    CRangeFile file;
+    EXPECT_FALSE(file.Open(path, ranges));
+    CRangeFile fits;
+    ranges.resize(1000);
+    ASSERT_TRUE(fits.Open(path, ranges));
+    EXPECT_EQ(fits.Size(), 1000 * size);
 }
 
 }  // namespace

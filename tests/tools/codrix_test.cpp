@@ -133,6 +133,7 @@ TEST(Codrix, PostsToItsCallbackWindowWhenDone)
 struct REFUSAL {
     const char* name;
     std::vector<std::string> args;
+    int code;  // 2 a bad command line, 1 cannot do it
 };
 
 TEST(Codrix, RefusesWhatItCannotDo)
@@ -142,25 +143,25 @@ TEST(Codrix, RefusesWhatItCannotDo)
     std::string out = dir.Path() + "/out.jpg";
     std::string existing = dir.Write("existing.jpg", "keep me");
     const REFUSAL cases[] = {
-        {"video filter", {"-i", clip, "-vf", "\"hflip\"", "-y", out}},
-        {"other container", {"-i", clip, "-f", "mp4", "-y", out}},
-        {"several frames", {"-i", clip, "-vframes", "2", "-y", out}},
-        {"audio codec", {"-i", clip, "-acodec", "aac", "-y", out}},
-        {"second input", {"-i", clip, "-i", clip, "-y", out}},
-        {"bad size", {"-i", clip, "-s", "0x10", "-y", out}},
-        {"bad time", {"-i", clip, "-ss", "-5", "-y", out}},
-        {"missing value", {"-i", clip, "-y", out, "-ss"}},
-        {"no output", {"-i", clip, "-y"}},
-        {"audio only", {"-i", Fixture("tone.ogg"), "-y", out}},
-        {"missing input", {"-i", dir.Path() + "/none", "-y", out}},
-        {"no consent to replace", {"-i", clip, existing}},
+        {"video filter", {"-i", clip, "-vf", "\"hflip\"", "-y", out}, 2},
+        {"other container", {"-i", clip, "-f", "mp4", "-y", out}, 2},
+        {"several frames", {"-i", clip, "-vframes", "2", "-y", out}, 2},
+        {"audio codec", {"-i", clip, "-acodec", "aac", "-y", out}, 2},
+        {"second input", {"-i", clip, "-i", clip, "-y", out}, 2},
+        {"bad size", {"-i", clip, "-s", "0x10", "-y", out}, 2},
+        {"bad time", {"-i", clip, "-ss", "-5", "-y", out}, 2},
+        {"missing value", {"-i", clip, "-y", out, "-ss"}, 2},
+        {"no output", {"-i", clip, "-y"}, 2},
+        {"audio only", {"-i", Fixture("tone.ogg"), "-y", out}, 1},
+        {"missing input", {"-i", dir.Path() + "/none", "-y", out}, 1},
+        {"no consent to replace", {"-i", clip, existing}, 1},
     };
     for (const REFUSAL& c : cases) {
         test::TOOL_RESULT r = RunTool("codrix", c.args);
         EXPECT_TRUE(r.exited) << c.name;
-        EXPECT_NE(r.code, 0) << c.name;
-        EXPECT_NE(r.code, test::SANITIZER_EXIT_CODE) << c.name;
+        EXPECT_EQ(r.code, c.code) << c.name;
     }
+    EXPECT_EQ(RunTool("codrix", {"--help"}).code, 0);
     EXPECT_EQ(ReadText(existing), "keep me");
 }
 

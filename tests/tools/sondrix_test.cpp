@@ -133,6 +133,7 @@ TEST(Sondrix, LoadUsesTheProbeBesideTheProgram)
 struct REFUSAL {
     const char* name;
     std::vector<std::string> args;  // "IN" and "OUT" are replaced
+    int code;                       // 2 a bad command line, 1 cannot do it
 };
 
 TEST(Sondrix, RefusesBadArgumentsAndNonMedia)
@@ -145,26 +146,26 @@ TEST(Sondrix, RefusesBadArgumentsAndNonMedia)
     std::string out = dir.Path() + "/out.xml";
     std::string clip = Fixture("clip.mp4");
     const REFUSAL cases[] = {
-        {"no output", {clip}},
-        {"no input", {"-o", out}},
-        {"unknown option", {clip, "-o", out, "-x"}},
-        {"two inputs", {clip, clip, "-o", out}},
-        {"bad range", {clip, "-o", out, "-range", "10:x"}},
-        {"empty range list", {clip, "-o", out, "-range", ""}},
-        {"range past the end", {clip, "-o", out, "-range", "900000:10"}},
-        {"missing file", {dir.Path() + "/nothing", "-o", out}},
-        {"folder", {dir.Path(), "-o", out}},
-        {"fifo is never read", {fifo, "-o", out}},
-        {"empty file", {empty, "-o", out}},
-        {"text", {text, "-o", out}},
-        {"unwritable output", {clip, "-o", dir.Path() + "/no/such/folder.xml"}},
+        {"no output", {clip}, 2},
+        {"no input", {"-o", out}, 2},
+        {"unknown option", {clip, "-o", out, "-x"}, 2},
+        {"two inputs", {clip, clip, "-o", out}, 2},
+        {"bad range", {clip, "-o", out, "-range", "10:x"}, 2},
+        {"empty range list", {clip, "-o", out, "-range", ""}, 2},
+        {"range past the end", {clip, "-o", out, "-range", "900000:10"}, 1},
+        {"missing file", {dir.Path() + "/nothing", "-o", out}, 1},
+        {"folder", {dir.Path(), "-o", out}, 1},
+        {"fifo is never read", {fifo, "-o", out}, 1},
+        {"empty file", {empty, "-o", out}, 1},
+        {"text", {text, "-o", out}, 1},
+        {"unwritable output", {clip, "-o", dir.Path() + "/no/such/folder.xml"}, 1},
     };
     for (const REFUSAL& c : cases) {
         test::TOOL_RESULT r = RunTool("sondrix", c.args);
         EXPECT_TRUE(r.exited) << c.name;
-        EXPECT_NE(r.code, 0) << c.name;
-        EXPECT_NE(r.code, test::SANITIZER_EXIT_CODE) << c.name;
+        EXPECT_EQ(r.code, c.code) << c.name;
     }
+    EXPECT_EQ(RunTool("sondrix", {"--help"}).code, 0);
 }
 
 // Truncated and damaged copies of every fixture: the probe may describe what

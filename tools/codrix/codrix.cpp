@@ -3,6 +3,7 @@
 // Grabs the video frame at a time and writes it as a JPEG picture.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 extern "C" {
@@ -44,6 +45,11 @@ int main(int argc, char** argv)
 {
     vorlix::StartWatchdog(WATCHDOG_SECONDS);
     av_log_set_level(AV_LOG_QUIET);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("%s\n", vorlix::kEncoderUsage);
+            return 0;
+        }
     vorlix::ENCODER_ARGS args;
     std::string error;
     if (!vorlix::ParseEncoderArguments(argc, argv, args, error)) {

@@ -127,7 +127,7 @@ bool ParseEncoderArguments(int argc, const char* const* argv, ENCODER_ARGS& args
         }
     }
     if (args.input.empty() || args.output.empty()) {
-        error = "usage: codrix -i INPUT [-ss TIME] [-f image2] [-vframes 1] [-s WxH] [-y] OUTPUT";
+        error = kEncoderUsage;
         return false;
     }
     return true;

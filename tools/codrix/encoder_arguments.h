@@ -27,6 +27,9 @@ struct ENCODER_ARGS {
 // Parses "h:mm:ss.mmm", "mm:ss", or seconds with an optional fraction.
 bool ParseTimeArg(const std::string& text, int64_t& microseconds);
 
+constexpr const char* kEncoderUsage =
+    "usage: codrix -i INPUT [-ss TIME] [-f image2] [-vframes 1] [-s WxH] [-y] OUTPUT";
+
 // False with a message for anything missing, malformed or unsupported.
 bool ParseEncoderArguments(int argc, const char* const* argv, ENCODER_ARGS& args, std::string& error);
 

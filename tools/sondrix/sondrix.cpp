@@ -20,10 +20,19 @@ namespace {
 constexpr unsigned WATCHDOG_SECONDS = 30;
 constexpr auto PROBE_TIMEOUT = std::chrono::seconds(25);
 
+constexpr const char* kUsage = "usage: sondrix INPUT -o OUTPUT [-range OFF:LEN,...]";
+
 int Fail(const std::string& message)
 {
     std::fprintf(stderr, "sondrix: %s\n", message.c_str());
     return 1;
+}
+
+// A bad command line: exit 2, as codrix and the vorlix command do.
+int UsageError(const std::string& message)
+{
+    std::fprintf(stderr, "sondrix: %s\n%s\n", message.c_str(), kUsage);
+    return 2;
 }
 
 }  // namespace
@@ -37,19 +46,23 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s\n", kUsage);
+            return 0;
+        }
         if (arg == "-o" && hasValue) {
             output = argv[++i];
         } else if (arg == "-range" && hasValue) {
             if (!vorlix::ParseRanges(argv[++i], ranges))
-                return Fail("malformed -range value");
+                return UsageError("malformed -range value");
         } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
             input = arg;
         } else {
-            return Fail("unsupported argument: " + arg + "\nusage: sondrix INPUT -o OUTPUT [-range OFF:LEN,...]");
+            return UsageError("unsupported argument: " + arg);
         }
     }
     if (input.empty() || output.empty())
-        return Fail("usage: sondrix INPUT -o OUTPUT [-range OFF:LEN,...]");
+        return UsageError("input and output needed");
 
     vorlix::CMediaInput media;
     std::string error;
