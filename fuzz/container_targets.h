@@ -9,5 +9,6 @@ namespace vorlix::fuzz {
 void ParseSimpleCacheBytes(const uint8_t* data, size_t size);
 void ParseSimpleSparseBytes(const uint8_t* data, size_t size);
 void ParseFirefoxCacheBytes(const uint8_t* data, size_t size);
+void ParseBlockFileBytes(const uint8_t* data, size_t size);
 
 }  // namespace vorlix::fuzz

@@ -37,6 +37,7 @@ const FUZZ_TARGET kTargets[] = {
     {"simple-cache", ParseSimpleCacheBytes},
     {"simple-sparse", ParseSimpleSparseBytes},
     {"firefox-cache2", ParseFirefoxCacheBytes},
+    {"block-file", ParseBlockFileBytes},
     {"wine-registry", ParseRegistryBytes},
     {"ini", ParseIniBytes},
     {"swf-header", SwfHeader},

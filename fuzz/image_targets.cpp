@@ -35,7 +35,9 @@ void DecodeIcoBytes(const uint8_t* data, size_t size)
 
 void DecodeGifBytes(const uint8_t* data, size_t size)
 {
-    Run<DecodeGif>(data, size);
+    CImage image;
+    DecodeGif({data, size}, image);
+    DecodeGif({data, size}, image, 40, 30);  // every k-th pixel
 }
 
 void DecodePngBytes(const uint8_t* data, size_t size)
@@ -47,7 +49,9 @@ void DecodePngBytes(const uint8_t* data, size_t size)
 
 void DecodeWebPBytes(const uint8_t* data, size_t size)
 {
-    Run<DecodeWebP>(data, size);
+    CImage image;
+    DecodeWebP({data, size}, image);
+    DecodeWebP({data, size}, image, 40, 30);  // scaling while decoding
 }
 
 void DecodeAvifBytes(const uint8_t* data, size_t size)

@@ -29,7 +29,10 @@ bool IsIco(ImageBytes data);
 bool DecodeIco(ImageBytes data, CImage& image);
 
 bool IsGif(ImageBytes data);
-bool DecodeGif(ImageBytes data, CImage& image);
+// With a box, keeps every k-th pixel (k up to 8) while the picture still
+// covers boxWidth x boxHeight. A logical screen far larger than the frame is
+// cut to the frame.
+bool DecodeGif(ImageBytes data, CImage& image, int boxWidth = 0, int boxHeight = 0);
 
 bool IsPng(ImageBytes data);
 // With a box, a non-interlaced picture is shrunk while it decodes by the
@@ -37,7 +40,9 @@ bool IsPng(ImageBytes data);
 bool DecodePng(ImageBytes data, CImage& image, int boxWidth = 0, int boxHeight = 0);
 
 bool IsWebP(ImageBytes data);
-bool DecodeWebP(ImageBytes data, CImage& image);
+// With a box, scales by a whole factor up to 8 while decoding. A lossless
+// picture far larger than its file could plausibly hold is refused.
+bool DecodeWebP(ImageBytes data, CImage& image, int boxWidth = 0, int boxHeight = 0);
 
 // An ISO base media file whose brands name AVIF; the first picture.
 bool IsAvif(ImageBytes data);

@@ -1,6 +1,7 @@
 // GIF through giflib: the first frame only, placed on the logical screen
 // (transparent where the frame does not cover it), with its local or the
-// global palette, its transparent index and interlacing.
+// global palette, its transparent index and interlacing. For a thumbnail box
+// every k-th pixel is kept, so a big picture never needs a full-size bitmap.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "imaging/decoders.h"
 #include "imaging/image.h"
+#include "imaging/image_scaler.h"
 
 namespace vorlix {
 
@@ -59,7 +61,35 @@ bool ReadExtension(GifFileType* gif, int& transparent)
     return true;
 }
 
-bool ReadFrame(GifFileType* gif, int transparent, size_t fileSize, CImage& image)
+// What the file can hold is its first frame; a logical screen beyond this
+// many pixels and larger than the frame is cut to the frame, since all the
+// rest of it would be transparent.
+constexpr int64_t MAX_EMPTY_SCREEN_PIXELS = int64_t(1) << 20;
+
+struct CANVAS {
+    int left, top, width, height;  // on the logical screen
+    int k;                         // every k-th pixel each way, for a box
+};
+
+CANVAS CanvasFor(const GifFileType* gif, int boxWidth, int boxHeight)
+{
+    const GifImageDesc& desc = gif->Image;
+    // A screen of zero size (some encoders) takes the frame's.
+    int screenW = gif->SWidth > 0 ? gif->SWidth : desc.Left + desc.Width;
+    int screenH = gif->SHeight > 0 ? gif->SHeight : desc.Top + desc.Height;
+    CANVAS canvas{0, 0, screenW, screenH, 1};
+    const int64_t screen = int64_t{screenW} * screenH;
+    if (screen > MAX_EMPTY_SCREEN_PIXELS && screen > int64_t{desc.Width} * desc.Height) {
+        canvas.left = std::clamp(desc.Left, 0, screenW);
+        canvas.top = std::clamp(desc.Top, 0, screenH);
+        canvas.width = std::min(desc.Left + desc.Width, screenW) - canvas.left;
+        canvas.height = std::min(desc.Top + desc.Height, screenH) - canvas.top;
+    }
+    canvas.k = ShrinkFactor(canvas.width, canvas.height, boxWidth, boxHeight);
+    return canvas;
+}
+
+bool ReadFrame(GifFileType* gif, int transparent, size_t fileSize, int boxWidth, int boxHeight, CImage& image)
 {
     if (DGifGetImageDesc(gif) != GIF_OK)
         return false;
@@ -67,10 +97,10 @@ bool ReadFrame(GifFileType* gif, int transparent, size_t fileSize, CImage& image
     const ColorMapObject* palette = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
     if (!palette || !Plausible(desc.Width, desc.Height, fileSize))
         return false;
-    // A screen of zero size (some encoders) takes the frame's.
-    int screenW = gif->SWidth > 0 ? gif->SWidth : desc.Left + desc.Width;
-    int screenH = gif->SHeight > 0 ? gif->SHeight : desc.Top + desc.Height;
-    if (!Plausible(screenW, screenH, fileSize) || !image.Allocate(screenW, screenH))
+    const CANVAS canvas = CanvasFor(gif, boxWidth, boxHeight);
+    const int k = canvas.k;
+    if (!Plausible(canvas.width, canvas.height, fileSize) ||
+        !image.Allocate((canvas.width + k - 1) / k, (canvas.height + k - 1) / k))
         return false;
 
     std::vector<GifPixelType> line(static_cast<size_t>(desc.Width));
@@ -82,18 +112,19 @@ bool ReadFrame(GifFileType* gif, int transparent, size_t fileSize, CImage& image
         for (int row = desc.Interlace ? kStart[pass] : 0; row < desc.Height; row += step) {
             if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK)
                 return false;
-            int y = desc.Top + row;
-            if (y < 0 || y >= screenH)
+            // With a box only every k-th row and column is kept.
+            int y = desc.Top + row - canvas.top;
+            if (y < 0 || y >= canvas.height || y % k != 0)
                 continue;
-            uint8_t* dst = image.Bits() + static_cast<size_t>(y) * image.BytesPerLine();
+            uint8_t* dst = image.Bits() + static_cast<size_t>(y / k) * image.BytesPerLine();
             for (int col = 0; col < desc.Width; ++col) {
-                int x = desc.Left + col;
+                int x = desc.Left + col - canvas.left;
                 int index = line[col];
-                if (x < 0 || x >= screenW || index == transparent)
+                if (x < 0 || x >= canvas.width || x % k != 0 || index == transparent)
                     continue;
                 // An index past the palette shows as opaque black.
                 GifColorType c = index < palette->ColorCount ? palette->Colors[index] : GifColorType{0, 0, 0};
-                uint8_t* p = dst + static_cast<size_t>(x) * 4;
+                uint8_t* p = dst + static_cast<size_t>(x / k) * 4;
                 p[0] = c.Red;
                 p[1] = c.Green;
                 p[2] = c.Blue;
@@ -101,6 +132,8 @@ bool ReadFrame(GifFileType* gif, int transparent, size_t fileSize, CImage& image
             }
         }
     }
+    if (k > 1)
+        image.SetSourceSize(canvas.width, canvas.height);
     return true;
 }
 
@@ -112,7 +145,7 @@ bool IsGif(ImageBytes data)
                                 std::memcmp(data.data(), "GIF89a", 6) == 0);
 }
 
-bool DecodeGif(ImageBytes data, CImage& image)
+bool DecodeGif(ImageBytes data, CImage& image, int boxWidth, int boxHeight)
 {
     if (!IsGif(data))
         return false;
@@ -130,7 +163,7 @@ bool DecodeGif(ImageBytes data, CImage& image)
             if (!ReadExtension(gif.get(), transparent))
                 break;
         } else if (type == IMAGE_DESC_RECORD_TYPE) {
-            if (ReadFrame(gif.get(), transparent, data.size(), image))
+            if (ReadFrame(gif.get(), transparent, data.size(), boxWidth, boxHeight, image))
                 return true;
             break;
         } else {

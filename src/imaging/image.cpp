@@ -14,11 +14,10 @@ namespace {
 
 constexpr const char* ERROR_FORMAT = "Decode: Unknown or wrong format";
 constexpr const char* ERROR_OPEN = "null file handler";
-// 256 megapixels: a corrupt header must not make us allocate gigabytes.
 // No picture file we could show is larger than this.
 constexpr size_t MAX_FILE_BYTES = size_t(1) << 28;
 
-// JPEG and PNG can skip work for a thumbnail box (0 x 0: no box).
+// JPEG, PNG, GIF and WebP skip work for a thumbnail box (0 x 0: no box).
 struct DECODER {
     ImageFormat format;
     bool (*matches)(ImageBytes);
@@ -30,9 +29,9 @@ constexpr DECODER DECODERS[] = {
     {ImageFormat::Bmp, IsBmp, [](ImageBytes d, CImage& i, int, int) { return DecodeBmp(d, i); }},
     {ImageFormat::Jpeg, IsJpeg, DecodeJpeg},
     {ImageFormat::Ico, IsIco, [](ImageBytes d, CImage& i, int, int) { return DecodeIco(d, i); }},
-    {ImageFormat::Gif, IsGif, [](ImageBytes d, CImage& i, int, int) { return DecodeGif(d, i); }},
+    {ImageFormat::Gif, IsGif, DecodeGif},
     {ImageFormat::Png, IsPng, DecodePng},
-    {ImageFormat::WebP, IsWebP, [](ImageBytes d, CImage& i, int, int) { return DecodeWebP(d, i); }},
+    {ImageFormat::WebP, IsWebP, DecodeWebP},
     {ImageFormat::Avif, IsAvif, [](ImageBytes d, CImage& i, int, int) { return DecodeAvif(d, i); }},
 };
 

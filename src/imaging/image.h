@@ -74,8 +74,9 @@ public:
         m_nSourceWidth = width;
         m_nSourceHeight = height;
     }
-    // The largest picture decoded: 256 megapixels.
-    static constexpr int64_t MAX_PIXELS = int64_t(1) << 28;
+    // The largest picture decoded: 64 megapixels, more than any screen shows,
+    // so a corrupt or hostile header never costs more than 256 MB of pixels.
+    static constexpr int64_t MAX_PIXELS = int64_t(1) << 26;
     // Whether a bitmap of that size may be allocated: decoders ask before
     // they start, so a forged header costs nothing.
     static bool IsSizeAllowed(int64_t width, int64_t height);

@@ -44,6 +44,18 @@ uint8_t ToByte(float value)
 
 }  // namespace
 
+int ShrinkFactor(int64_t width, int64_t height, int boxWidth, int boxHeight)
+{
+    if (boxWidth <= 0 || boxHeight <= 0)
+        return 1;
+    const int64_t needW = std::min<int64_t>(width, boxWidth);
+    const int64_t needH = std::min<int64_t>(height, boxHeight);
+    for (int64_t k = 8; k > 1; --k)
+        if ((width + k - 1) / k >= needW && (height + k - 1) / k >= needH)
+            return static_cast<int>(k);
+    return 1;
+}
+
 void FitInBox(int width, int height, int boxWidth, int boxHeight, int& fitWidth, int& fitHeight)
 {
     if (width <= boxWidth && height <= boxHeight) {

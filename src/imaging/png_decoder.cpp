@@ -8,6 +8,7 @@
 
 #include "imaging/decoders.h"
 #include "imaging/image.h"
+#include "imaging/image_scaler.h"
 
 namespace vorlix {
 
@@ -38,20 +39,6 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t count)
 }
 
 void OnWarning(png_structp, png_const_charp) {}
-
-// For a thumbnail box: the largest factor up to 8 by which the picture can
-// shrink while it still covers the box (or stays whole where it is smaller).
-int ShrinkFactor(png_uint_32 width, png_uint_32 height, int boxWidth, int boxHeight)
-{
-    if (boxWidth <= 0 || boxHeight <= 0)
-        return 1;
-    const png_uint_32 needW = std::min<png_uint_32>(width, boxWidth);
-    const png_uint_32 needH = std::min<png_uint_32>(height, boxHeight);
-    for (png_uint_32 k = 8; k > 1; --k)
-        if ((width + k - 1) / k >= needW && (height + k - 1) / k >= needH)
-            return static_cast<int>(k);
-    return 1;
-}
 
 // Averages each k x k block of the RGBA rows as they are decoded (weighted by
 // alpha), so a big picture never needs a full-size bitmap. `row` holds one

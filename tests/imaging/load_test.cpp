@@ -228,7 +228,7 @@ TEST(LoadForBox, BigPngShrinksByAWholeFactorWhileDecoding)
     EXPECT_TRUE(Same(image.PixelColor(266, 300), PIXEL_RGBA{255, 255, 255, 85}));
 }
 
-TEST(LoadForBox, InterlacedPngAndOtherFormatsDecodeWhole)
+TEST(LoadForBox, FormatsThatCanShrinkWhileDecodingDoAndTheOthersDecodeWhole)
 {
     struct CASE {
         const char* file;
@@ -236,9 +236,9 @@ TEST(LoadForBox, InterlacedPngAndOtherFormatsDecodeWhole)
     } cases[] = {
         {"png_rgb.png", 8, 6},  // 30 x 22 by 4 still covers 8 x 6
         {"png_interlaced.png", 30, 22},
-        {"gif_plain.gif", 30, 22},
+        {"gif_plain.gif", 8, 6},
         {"bmp24.bmp", 30, 22},
-        {"webp_lossless.webp", 30, 22},
+        {"webp_lossless.webp", 8, 6},
     };
     for (const CASE& c : cases) {
         CImage image;
@@ -256,6 +256,21 @@ TEST(LoadForBox, InterlacedPngAndOtherFormatsDecodeWhole)
     }
 }
 
+// Small files that say they are huge (tests/fixtures/imaging/make_hostile.py).
+TEST(HostilePictures, CostWhatTheFileCanHoldNotWhatItSays)
+{
+    CImage image;
+    // 16 KiB with a 16384 x 16383 screen around a 1 x 1 frame: the frame is all there is.
+    ASSERT_TRUE(image.Load(Fixture("hostile_screen.gif")));
+    EXPECT_EQ(image.Width(), 1);
+    EXPECT_EQ(image.Height(), 1);
+    // Lossless WebP of 680 bytes saying 4000 x 4000 and 12000 x 12000.
+    for (const char* file : {"hostile_lossless.webp", "hostile_lossless_huge.webp"}) {
+        EXPECT_FALSE(image.Load(Fixture(file))) << file;
+        EXPECT_FALSE(image.LoadForBox(Fixture(file), FILE_BODY{}, 160, 120)) << file;
+    }
+}
+
 TEST(Allocate, RefusesEmptyNegativeAndAbsurdSizes)
 {
     struct CASE {
@@ -263,7 +278,7 @@ TEST(Allocate, RefusesEmptyNegativeAndAbsurdSizes)
         bool ok;
     } cases[] = {
         {1, 1, true},          {0, 5, false},           {5, -1, false},
-        {65536, 4096, true},   {65536, 4097, false},    {int64_t(1) << 29, 1, false},
+        {65536, 1024, true},   {65536, 1025, false},    {int64_t(1) << 29, 1, false},
         {1, int64_t(1) << 29, false}, {int64_t(1) << 32, int64_t(1) << 32, false},
     };
     for (const CASE& c : cases)
