@@ -123,17 +123,9 @@ private:
 // True when path is folder or lies below it (links resolved).
 bool IsInside(const std::string& path, const std::string& folder)
 {
-    char* realPath = realpath(path.c_str(), nullptr);
-    char* realFolder = realpath(folder.c_str(), nullptr);
-    bool inside = false;
-    if (realPath && realFolder) {
-        std::string p = realPath, f = realFolder;
-        inside = p == f || (p.size() > f.size() && p.compare(0, f.size(), f) == 0 &&
-                            (f.back() == '/' || p[f.size()] == '/'));
-    }
-    std::free(realPath);
-    std::free(realFolder);
-    return inside;
+    const std::string realPath = RealPath(path);
+    const std::string realFolder = RealPath(folder);
+    return !realPath.empty() && (realPath == realFolder || IsBelow(realPath, realFolder));
 }
 
 // scan, or save with --to DEST: the same walk and filters, another sink.

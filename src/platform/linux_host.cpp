@@ -49,6 +49,23 @@ bool PathExists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
+std::string RealPath(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string result = real;
+    std::free(real);
+    return result;
+}
+
+bool IsBelow(const std::string& path, const std::string& folder)
+{
+    if (folder.empty() || path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0)
+        return false;
+    return folder.back() == '/' || path[folder.size()] == '/';
+}
+
 CLinuxHost CLinuxHost::FromEnvironment()
 {
     CLinuxHost host;

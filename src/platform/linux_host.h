@@ -27,5 +27,9 @@ public:
 bool IsExecutableFile(const std::string& path);
 bool IsDirectory(const std::string& path);
 bool PathExists(const std::string& path);
+// The path with every link, "." and ".." resolved; empty when it does not exist.
+std::string RealPath(const std::string& path);
+// True when path lies below folder, both as given (resolve them first).
+bool IsBelow(const std::string& path, const std::string& folder);
 
 }  // namespace vorlix

@@ -198,5 +198,20 @@ TEST(WindowsCatalog, NotAPrefix)
     EXPECT_EQ(environment.Windows(), nullptr);
 }
 
+TEST(WindowsCatalog, ATemporaryFolderOutsideThePrefixIsLeftOut)
+{
+    CFixtureCopy prefix("wine/full");
+    // Drive Z: is the host around the prefix, and TEMP points there.
+    const std::filesystem::path outside = std::filesystem::path(prefix.Path()).parent_path();
+    std::filesystem::create_directories(prefix.Path("dosdevices"));
+    std::filesystem::create_directory_symlink(outside, prefix.Path("dosdevices/z:"));
+    std::filesystem::create_directory(outside / "spill");
+    prefix.Replace("user.reg", "%USERPROFILE%\\\\AppData\\\\Local\\\\Temp", "Z:\\\\spill");
+    CCacheAppList catalog;
+    BuildIn(prefix, catalog);
+    ASSERT_TRUE(catalog.Find("Temporary Folder"));
+    EXPECT_TRUE(catalog.Find("Temporary Folder")->m_cacheFolders.empty());
+}
+
 }  // namespace
 }  // namespace vorlix

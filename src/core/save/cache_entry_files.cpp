@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
+#include "platform/linux_host.h"
 
 namespace vorlix {
 
@@ -12,16 +12,6 @@ bool Exists(const std::string& path)
 {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
-}
-
-std::string RealPath(const std::string& path)
-{
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real)
-        return {};
-    std::string result = real;
-    free(real);
-    return result;
 }
 
 std::vector<std::string> EntryFiles(const CFoundFile& file)
@@ -58,15 +48,11 @@ std::vector<std::string> FilesOfCacheEntry(const CFoundFile& file)
 {
     // A link in the cache may lead anywhere: only what really lies inside the
     // scanned folder is the cache's to lose.
-    std::string folder = RealPath(file.m_strScanFolder);
-    if (folder.empty())
-        return {};
-    if (folder.back() != '/')
-        folder += '/';
+    const std::string folder = RealPath(file.m_strScanFolder);
     std::vector<std::string> inside;
     for (const std::string& path : EntryFiles(file)) {
         std::string real = RealPath(path);
-        if (real.size() > folder.size() && real.compare(0, folder.size(), folder) == 0)
+        if (IsBelow(real, folder))
             inside.push_back(real);
     }
     return inside;

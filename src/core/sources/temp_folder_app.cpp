@@ -1,10 +1,27 @@
 // The system's temporary folder, and folders the user names: caches without
 // an application.
+#include <algorithm>
+#include <string>
+
 #include "core/sources/cache_apps.h"
 #include "platform/linux_host.h"
 #include "platform/windows_environment.h"
 
 namespace vorlix {
+
+namespace {
+
+// True when path resolves to a place inside folder; a path that does not
+// exist yet is judged by its nearest existing parent.
+bool IsInsideRealFolder(std::string path, const std::string& folder)
+{
+    std::string real;
+    while (!path.empty() && (real = RealPath(path)).empty())
+        path.resize(std::min(path.size() - 1, path.find_last_of('/')));
+    return IsBelow(real, RealPath(folder));
+}
+
+}  // namespace
 
 CTempFolderApp::CTempFolderApp()
     : CCacheApp("Temporary Folder", 185, 186, APP_NO_EXECUTABLE | APP_SHARED_FOLDER)
@@ -17,7 +34,11 @@ int CTempFolderApp::LocateWindows(const CWindowsEnvironment& windows)
     std::string temp = windows.TempPath();
     while (!temp.empty() && temp.back() == '\\')
         temp.pop_back();
-    AddWindowsFolder(windows, temp);
+    // TEMP may name a drive mapped onto the host (Z:\home\...): a folder
+    // outside the prefix is not Windows' temporary folder to clear.
+    std::string host = windows.ToHostPath(temp);
+    if (!host.empty() && IsInsideRealFolder(host, windows.Root()))
+        m_cacheFolders.push_back(host);
     return 0;
 }
 
