@@ -128,9 +128,9 @@ TEST_F(CCommandLine, AppsInAnEmptyHome)
     RESULT result = Run({"apps", "--json"});
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out, "[\n  {\"name\":\"Temporary Folder\",\"executable\":\"\",\"folders\":[\"" +
-                              (m_root / "tmp").string() + "\"],\"flags\":1}\n]\n");
+                              (m_root / "tmp").string() + "\"],\"flags\":9}\n]\n");
     result = Run({"apps"});
-    EXPECT_EQ(result.out, "Temporary Folder\n  executable: (none)\n  flags: 1\n  folder: " +
+    EXPECT_EQ(result.out, "Temporary Folder\n  executable: (none)\n  flags: 9\n  folder: " +
                               (m_root / "tmp").string() + "\n");
 }
 

@@ -600,6 +600,13 @@ TEST(FileSaverTest, BatchNamesNeverOverwriteEachOtherNorAskedFiles)
         ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
         EXPECT_EQ(clip.readAll(), QByteArray("clean bytes")) << "the body, not the cache's wrapping";
     }
+    // Each file that cannot be saved is named with its target and the reason.
+    const std::string missing = dir.filePath(QStringLiteral("missing")).toStdString();
+    std::vector<std::string> failures;
+    EXPECT_EQ(SaveFilesIntoFolder({a.get()}, missing, false, nullptr, &failures), 0);
+    EXPECT_EQ(failures, std::vector<std::string>{source.toStdString() + " to " + missing +
+                                                 "/clip.flv: cannot write in " + missing +
+                                                 ": No such file or directory"});
 }
 
 TEST_F(FileViewTest, ScanFillsInDetailsAndThumbnailsWithTheTools)

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -44,13 +43,13 @@ bool IsSameFolder(const struct stat& a, const std::string& path)
 bool IsHomeOrAbove(const struct stat& folder)
 {
     std::vector<std::string> homes = {CLinuxHost::FromEnvironment().m_strHome};
-    if (const passwd* user = getpwuid(geteuid()))
+    passwd entry{};
+    passwd* user = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &user) == 0 && user)
         homes.emplace_back(user->pw_dir);
     for (size_t i = 0, count = homes.size(); i < count; ++i)
-        if (char* real = realpath(homes[i].c_str(), nullptr)) {
-            homes.emplace_back(real);
-            free(real);
-        }
+        homes.push_back(RealPath(homes[i]));
     for (std::string home : homes) {
         while (home.size() > 1 && home[0] == '/') {
             if (IsSameFolder(folder, home))
