@@ -12,6 +12,7 @@ CHyperLink* MakeDialogLink(QWidget* parent, const QString& text, const QString& 
     auto* link = new CHyperLink(parent);
     link->setFont(font);
     link->SetHoverFont(AppResources().m_fontUnderline);
+    link->setCursor(AppResources().m_cursorHand);
     link->SetBackground(parent->palette().color(QPalette::Button), true);
     link->SetAlignment(Qt::AlignLeft);
     link->SetURL(url, text);

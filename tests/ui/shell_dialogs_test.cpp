@@ -142,6 +142,7 @@ TEST_F(ShellDialogsTest, AboutShowsProductVersionMakerAndLinks)
     EXPECT_EQ(dialog.EmailLink()->text(), QLatin1String(VORLIX_SUPPORT_EMAIL));
     EXPECT_TRUE(dialog.EmailLink()->URL().isEmpty()) << "the e-mail link runs Email Us instead";
     EXPECT_EQ(dialog.EmailLink()->TextFont(), AppResources().m_fontRegular);
+    EXPECT_EQ(dialog.EmailLink()->cursor().pixmap().cacheKey(), AppResources().m_cursorHand.pixmap().cacheKey());
 
     int emails = 0;
     QObject::connect(&dialog, &CAboutDlg::emailClicked, [&]() { ++emails; });
