@@ -4,6 +4,7 @@
 #include "core/identify/swf_header.h"
 #include "core/model/found_file.h"
 #include "image_targets.h"
+#include "net/update_checker.h"
 #include "settings_file_targets.h"
 
 namespace vorlix::fuzz {
@@ -24,6 +25,13 @@ void SwfHeader(const uint8_t* data, size_t size)
     ReadSwfHeader({data, size}, header);
 }
 
+// The update feed comes from the network.
+void UpdateFeed(const uint8_t* data, size_t size)
+{
+    CUpdateChecker checker("Vorlix", "3.1.2", std::string(), 0);
+    checker.ReadFeed({reinterpret_cast<const char*>(data), size});
+}
+
 const FUZZ_TARGET kTargets[] = {
     {"sniffers", Sniffers},
     {"bmp", DecodeBmpBytes},
@@ -41,6 +49,7 @@ const FUZZ_TARGET kTargets[] = {
     {"wine-registry", ParseRegistryBytes},
     {"ini", ParseIniBytes},
     {"swf-header", SwfHeader},
+    {"update-feed", UpdateFeed},
 };
 
 }  // namespace

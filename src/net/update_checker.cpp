@@ -1,7 +1,8 @@
 #include "net/update_checker.h"
 
+#include <fstream>
+#include <optional>
 #include <pugixml.hpp>
-#include <sys/stat.h>
 
 #include "net/http_downloader.h"
 #include "net/update_rules.h"
@@ -61,10 +62,16 @@ std::string WithLineBreaks(const std::string& text)
     return result;
 }
 
-int64_t FileSize(const std::string& path)
+// The file's bytes, or nothing when it cannot be read or is over the limit.
+std::optional<std::string> ReadSmallFile(const std::string& path)
 {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 ? info.st_size : -1;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<size_t>(MAX_FEED_SIZE) + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad() || in.gcount() > MAX_FEED_SIZE)
+        return std::nullopt;
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 }  // namespace
@@ -96,16 +103,14 @@ int CUpdateChecker::FetchFeed()
     downloader.m_llExpectedLength = MAX_FEED_SIZE + 1;
     if (downloader.Download(m_strFeedURL, file.Path(), 0) != HTTP_OK)
         return -1;
-    const int64_t size = FileSize(file.Path());
-    if (size < 0 || size > MAX_FEED_SIZE)
-        return -1;
-    return ReadFeed(file.Path());
+    const std::optional<std::string> document = ReadSmallFile(file.Path());
+    return document ? ReadFeed(*document) : -1;
 }
 
-int CUpdateChecker::ReadFeed(const std::string& path)
+int CUpdateChecker::ReadFeed(std::string_view bytes)
 {
     pugi::xml_document document;
-    if (!document.load_file(path.c_str()))
+    if (!document.load_buffer(bytes.data(), bytes.size()))
         return -1;
     const pugi::xml_node application = document.child("Updates").child("Application");
     const pugi::xml_attribute version = application.attribute("Version");

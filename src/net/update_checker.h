@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "net/http_transfer.h"
 
@@ -20,8 +21,8 @@ public:
     int CheckForUpdate();
     // Downloads the feed into a temporary file and reads it. 0, or -1.
     int FetchFeed();
-    // Reads a downloaded feed. 0, or -1 when it is not a usable feed.
-    int ReadFeed(const std::string& path);
+    // Reads the bytes of a downloaded feed. 0, or -1 when it is not a usable feed.
+    int ReadFeed(std::string_view bytes);
 
     std::string m_strProductName;
     std::string m_strCurrentVersion;

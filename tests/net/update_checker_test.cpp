@@ -149,6 +149,20 @@ TEST_F(UpdateCheckerTest, OutcomeOfEachFeed)
     EXPECT_EQ(cdata.m_strDownloadURL, "https://a.example/?a=1&b=2");
 }
 
+TEST(UpdateFeedTest, TextIsDecodedAsTheFeedDeclares)
+{
+    CUpdateChecker checker("Vorlix", "3.1.2", std::string(), 0);
+    ASSERT_EQ(checker.ReadFeed("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Updates>"
+                               "<Application Version=\"4.0.0\"><URL>https://a.example/</URL>"
+                               "<Description>f\xfcr alle</Description></Application></Updates>"),
+              0);
+    EXPECT_EQ(checker.m_strDescription, "f\xc3\xbcr alle");
+    // The same bytes without the declaration are not UTF-8: refused.
+    EXPECT_EQ(checker.ReadFeed("<Updates><Application Version=\"4.0.0\"><URL>https://a.example/</URL>"
+                               "<Description>f\xfcr alle</Description></Application></Updates>"),
+              -1);
+}
+
 TEST_F(UpdateCheckerTest, NothingListensGivesCouldNotCheck)
 {
     CUpdateChecker checker("Vorlix", "3.1.2", "http://127.0.0.1:1/vorlix/update.xml", 1);
