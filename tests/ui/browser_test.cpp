@@ -391,6 +391,22 @@ TEST_F(ClearCacheTest, ClearsOnlyTheCheckedApplications)
     EXPECT_EQ(Entries(first).size(), 7);
 }
 
+TEST_F(ClearCacheTest, WhatCouldNotBeDeletedIsSaidWithTheReason)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("Relative", QStringLiteral("relative/cache")));
+    Open(std::move(apps));
+    QDir().mkpath(QStringLiteral("relative/cache"));
+    CClearCacheDialog dialog(m_pFrame->AppView(), nullptr);
+    QString said;
+    dialog.m_reportFailures = [&](const QString& text) { said = text; };
+    dialog.show();
+    dialog.OnClear();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !dialog.isVisible(); }, WAIT_MS));
+    QDir(QStringLiteral("relative")).removeRecursively();
+    EXPECT_EQ(said, QStringLiteral("Could not delete 1 entries:\nrelative/cache (not an absolute path)"));
+}
+
 TEST_F(ClearCacheTest, CancelWaitsForTheWorker)
 {
     std::vector<std::unique_ptr<CCacheApp>> apps;

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@ namespace vorlix {
 namespace {
 constexpr int ANIMATION_FRAMES = 13;
 constexpr int TIMER_ANIMATION_MS = 200;
+constexpr size_t LISTED_FAILURES = 20;
 }  // namespace
 
 CClearCacheDialog::CClearCacheDialog(CAppView* appList, CFilterTreeNode* preselected)
@@ -54,6 +56,9 @@ CClearCacheDialog::CClearCacheDialog(CAppView* appList, CFilterTreeNode* presele
         const bool ticked = preselected ? node == preselected : !(node->m_pApp->m_dwFlags & APP_SHARED_FOLDER);
         item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
+    m_reportFailures = [this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("Clear Cache"), text);
+    };
     connect(m_pClear, &QPushButton::clicked, this, &CClearCacheDialog::OnClear);
     connect(m_pCancel, &QPushButton::clicked, this, &CClearCacheDialog::reject);
     connect(&m_timer, &QTimer::timeout, this,
@@ -94,7 +99,9 @@ void CClearCacheDialog::RunWorker()
                 app = static_cast<CFilterTreeNode*>(item->data(Qt::UserRole).value<void*>())->m_pApp;
         });
         if (app)
-            app->ClearCaches(&m_nCancel);
+            app->ClearCaches(&m_nCancel, [this](const std::string& path, const std::string& reason) {
+                m_failures.push_back(path + " (" + reason + ")");
+            });
     }
     PostMessage(this, WM_WORKER_DONE, 0);
 }
@@ -121,6 +128,14 @@ int64_t CClearCacheDialog::OnMessage(uint32_t message, WPARAM, LPARAM)
     m_pWorker->join();
     m_pWorker.reset();
     m_timer.stop();
+    if (!m_failures.empty() && m_nCancel.load(std::memory_order_relaxed) == 0) {
+        std::string text = "Could not delete " + std::to_string(m_failures.size()) + " entries:";
+        for (size_t i = 0; i < m_failures.size() && i < LISTED_FAILURES; ++i)
+            text += "\n" + m_failures[i];
+        if (m_failures.size() > LISTED_FAILURES)
+            text += "\n...";
+        m_reportFailures(QString::fromStdString(text));
+    }
     if (m_nCancel.load(std::memory_order_relaxed) == 2)
         QDialog::reject();
     else

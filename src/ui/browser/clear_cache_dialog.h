@@ -4,8 +4,11 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/model/found_file.h"
 #include "ui/framework/message_target.h"
@@ -35,6 +38,10 @@ public:
 
     void OnClear();
 
+    // Says what could not be deleted and why, once the worker is done;
+    // replaceable for tests.
+    std::function<void(const QString& text)> m_reportFailures;
+
 protected:
     bool event(QEvent* event) override;
     int64_t OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam) override;
@@ -49,6 +56,7 @@ private:
     CImageStatic* m_pAnimation;
     std::unique_ptr<std::thread> m_pWorker;
     StopFlag m_nCancel{0};
+    std::vector<std::string> m_failures;  // "PATH (REASON)", filled by the worker
     QTimer m_timer;
 };
 
