@@ -8,14 +8,44 @@ namespace vorlix {
 
 namespace {
 
-std::string PathOrBareName(const std::string& programFolder, const char* name)
+bool IsRegularFile(const std::string& path)
 {
-    std::string path = programFolder + "/Components/" + name;
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? path : std::string(name);
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string ProgramFolder()
+std::string FirstFound(const std::vector<std::string>& folders, const char* name)
+{
+    for (const std::string& folder : folders)
+        if (IsRegularFile(folder + "/" + name))
+            return folder + "/" + name;
+    return name;
+}
+
+COMPONENT_PATHS& Paths()
+{
+    static COMPONENT_PATHS paths = ResolveComponentPaths(RunningProgramFolder());
+    return paths;
+}
+
+}  // namespace
+
+std::vector<std::string> ComponentFolders(const std::string& programFolder, const std::string& appFolder)
+{
+    // VORLIX_LIBEXEC_FROM_BIN: the install's libexec/vorlix seen from its bin/.
+    std::vector<std::string> folders = {programFolder + "/Components", programFolder + "/" VORLIX_LIBEXEC_FROM_BIN};
+    if (!appFolder.empty())
+        folders.push_back(appFolder + "/Components");
+    return folders;
+}
+
+COMPONENT_PATHS ResolveComponentPaths(const std::string& programFolder, const std::string& appFolder)
+{
+    const std::vector<std::string> folders = ComponentFolders(programFolder, appFolder);
+    return {FirstFound(folders, "sondrix"), FirstFound(folders, "codrix"), FirstFound(folders, "plavrix")};
+}
+
+std::string RunningProgramFolder()
 {
     char buffer[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
@@ -26,32 +56,14 @@ std::string ProgramFolder()
     return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-}  // namespace
-
-COMPONENT_PATHS ResolveComponentPaths(const std::string& programFolder)
-{
-    return {PathOrBareName(programFolder, "sondrix"), PathOrBareName(programFolder, "codrix"),
-            PathOrBareName(programFolder, "plavrix")};
-}
-
-namespace {
-
-COMPONENT_PATHS& Paths()
-{
-    static COMPONENT_PATHS paths = ResolveComponentPaths(ProgramFolder());
-    return paths;
-}
-
-}  // namespace
-
 const COMPONENT_PATHS& ComponentPaths()
 {
     return Paths();
 }
 
-void SetComponentFolder(const std::string& programFolder)
+void SetComponentFolder(const std::string& programFolder, const std::string& appFolder)
 {
-    Paths() = ResolveComponentPaths(programFolder);
+    Paths() = ResolveComponentPaths(programFolder, appFolder);
 }
 
 }  // namespace vorlix

@@ -1,8 +1,12 @@
-// Where the three tools are: Components/ beside the running program, else
-// their bare names (which then fail when started).
+// Where the three tools are. One rule, tool by tool: Components/ beside the
+// running program (a build folder), else the libexec folder of an installed
+// program (libexec/vorlix beside its bin/), else Components/ in the folder the
+// "AppFolder" setting names; when none holds the tool, its bare name (which
+// then fails when started).
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vorlix {
 
@@ -12,11 +16,15 @@ struct COMPONENT_PATHS {
     std::string player;
 };
 
-COMPONENT_PATHS ResolveComponentPaths(const std::string& programFolder);
-// The paths `Load` and `ExtractFrame` use: from the running executable's
-// folder, unless start-up names another program folder (the "AppFolder"
-// setting) before any tool runs.
+// The folders searched, in order; an empty appFolder adds none.
+std::vector<std::string> ComponentFolders(const std::string& programFolder, const std::string& appFolder);
+COMPONENT_PATHS ResolveComponentPaths(const std::string& programFolder, const std::string& appFolder = {});
+// The folder of the running executable.
+std::string RunningProgramFolder();
+// The paths `Load` and `ExtractFrame` use: from the running program's folder
+// alone, until start-up sets the folders (with the "AppFolder" setting)
+// before any tool runs.
 const COMPONENT_PATHS& ComponentPaths();
-void SetComponentFolder(const std::string& programFolder);
+void SetComponentFolder(const std::string& programFolder, const std::string& appFolder = {});
 
 }  // namespace vorlix

@@ -153,18 +153,38 @@ TEST(TempFile, CreatedPrivateAndRemoved)
     }
 }
 
-TEST(ComponentPaths, ComponentsFolderElseBareNames)
+// One tree with a build folder, an installed tree and an "AppFolder"; each
+// tool comes from the first folder of the rule that holds it as a file.
+TEST(ComponentPaths, BuildFolderElseLibexecElseAppFolderElseBareName)
 {
     CScratchFolder dir;
-    COMPONENT_PATHS bare = ResolveComponentPaths(dir.Path());
-    EXPECT_EQ(bare.probe, "sondrix");
-    EXPECT_EQ(bare.encoder, "codrix");
-    EXPECT_EQ(bare.player, "plavrix");
-    mkdir((dir.Path() + "/Components").c_str(), 0755);
-    dir.Write("Components/codrix", "", true);
-    COMPONENT_PATHS some = ResolveComponentPaths(dir.Path());
-    EXPECT_EQ(some.encoder, dir.Path() + "/Components/codrix");
-    EXPECT_EQ(some.probe, "sondrix");
+    const std::string root = dir.Path();
+    for (const char* folder : {"/build", "/build/Components", "/build/Components/plavrix", "/inst", "/inst/bin",
+                               "/inst/libexec", "/inst/libexec/vorlix", "/app", "/app/Components"})
+        mkdir((root + folder).c_str(), 0755);
+    for (const char* tool : {"build/Components/sondrix", "build/Components/codrix", "inst/libexec/vorlix/sondrix",
+                             "inst/libexec/vorlix/codrix", "inst/libexec/vorlix/plavrix", "app/Components/plavrix"})
+        dir.Write(tool, "", true);
+    const std::string build = root + "/build/Components/", installed = root + "/inst/bin/../libexec/vorlix/",
+                      app = root + "/app/Components/";
+    const struct {
+        std::string programFolder, appFolder;
+        COMPONENT_PATHS expected;
+    } cases[] = {
+        // A folder named like a tool is no tool.
+        {root + "/build", "", {build + "sondrix", build + "codrix", "plavrix"}},
+        {root + "/build", root + "/app", {build + "sondrix", build + "codrix", app + "plavrix"}},
+        {root + "/inst/bin", root + "/app", {installed + "sondrix", installed + "codrix", installed + "plavrix"}},
+        {root + "/elsewhere", root + "/app", {"sondrix", "codrix", app + "plavrix"}},
+        {root + "/elsewhere", "", {"sondrix", "codrix", "plavrix"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.programFolder + " | " + c.appFolder);
+        COMPONENT_PATHS paths = ResolveComponentPaths(c.programFolder, c.appFolder);
+        EXPECT_EQ(paths.probe, c.expected.probe);
+        EXPECT_EQ(paths.encoder, c.expected.encoder);
+        EXPECT_EQ(paths.player, c.expected.player);
+    }
 }
 
 // A stand-in probe that writes a fixed document to the file after "-o".

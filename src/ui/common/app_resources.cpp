@@ -36,17 +36,16 @@ bool CAppResources::Build(QSettings& store)
     m_cursorArrow = QCursor(Qt::ArrowCursor);
 
     m_stripBar = QPixmap(QStringLiteral(":/ui/strip_bar.png"));
-    const QString folder = store.value(QStringLiteral("AppFolder")).toString();
-    SetProgramFolder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
+    SetProgramFolder(QCoreApplication::applicationDirPath(), store.value(QStringLiteral("AppFolder")).toString());
     m_stripList = QPixmap(QStringLiteral(":/ui/strip_list.png"));
     return !m_stripBar.isNull() && !m_stripList.isNull();
 }
 
-void CAppResources::SetProgramFolder(const QString& folder)
+void CAppResources::SetProgramFolder(const QString& runningFolder, const QString& appFolder)
 {
-    m_strProgramFolder = folder;
+    m_strProgramFolder = appFolder.isEmpty() ? runningFolder : appFolder;
     // The Qt-free extraction and player code reads the same paths.
-    SetComponentFolder(folder.toStdString());
+    SetComponentFolder(runningFolder.toStdString(), appFolder.toStdString());
     const COMPONENT_PATHS& paths = ComponentPaths();
     m_strProbePath = QString::fromStdString(paths.probe);
     m_strPlayerPath = QString::fromStdString(paths.player);

@@ -19,8 +19,10 @@ public:
     // False when a strip cannot be loaded: the program cannot draw its bars.
     bool Build(QSettings& store);
 
-    // The program folder decides where the components are looked for.
-    void SetProgramFolder(const QString& folder);
+    // The program folder is the "AppFolder" setting when set, else the folder
+    // of the running program; the components are looked for by the rule of
+    // components/component_paths.h.
+    void SetProgramFolder(const QString& runningFolder, const QString& appFolder = {});
 
     bool m_bThemes = true;  // Qt's style always draws themed controls
     QFont m_fontRegular;
