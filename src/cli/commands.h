@@ -11,10 +11,11 @@ namespace vorlix {
 class CHostEnvironment;
 
 int RunAppsCommand(const CHostEnvironment& environment, const std::vector<std::string>& words);
-int RunScanCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
+// `quiet`: no progress on the terminal, and save lists nothing.
+int RunScanCommand(const CHostEnvironment& environment, const std::vector<std::string>& words, bool quiet,
                    const StopFlag* stopFlag);
 // vorlix save: the files scan would list, written into --to DEST.
-int RunSaveCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
+int RunSaveCommand(const CHostEnvironment& environment, const std::vector<std::string>& words, bool quiet,
                    const StopFlag* stopFlag);
 int RunClearCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
                     const StopFlag* stopFlag);

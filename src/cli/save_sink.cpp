@@ -1,5 +1,7 @@
 #include "cli/save_sink.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "cli/terminal_text.h"
@@ -7,8 +9,21 @@
 
 namespace vorlix {
 
-CSaveSink::CSaveSink(std::string folder, bool overwrite, const StopFlag* stopFlag)
-    : m_strFolder(std::move(folder)), m_bOverwrite(overwrite), m_stopFlag(stopFlag)
+void PrintPath(const std::string& path, PathListing listing)
+{
+    if (listing == PathListing::None)
+        return;
+    // A NUL-ended path goes out byte for byte: xargs -0 needs the real name.
+    if (listing == PathListing::NulEnded) {
+        std::fwrite(path.data(), 1, path.size() + 1, stdout);
+    } else {
+        std::fputs((TerminalText(path) + "\n").c_str(), stdout);
+    }
+    std::fflush(stdout);
+}
+
+CSaveSink::CSaveSink(std::string folder, bool overwrite, PathListing listing, const StopFlag* stopFlag)
+    : m_strFolder(std::move(folder)), m_bOverwrite(overwrite), m_listing(listing), m_stopFlag(stopFlag)
 {
 }
 
@@ -18,8 +33,10 @@ int CSaveSink::Add(std::unique_ptr<CFoundFile> record)
     std::string error;
     int result = SaveIntoFolder(*record, m_strFolder, m_bOverwrite, saved, m_stopFlag, &error);
     if (result == SAVE_OK) {
-        std::fputs((TerminalText(saved) + "\n").c_str(), stdout);
-        std::fflush(stdout);
+        struct stat st;
+        if (stat(saved.c_str(), &st) == 0)
+            m_nSavedBytes += st.st_size;
+        PrintPath(saved, m_listing);
     } else if (result != SAVE_STOPPED) {
         ++m_nFailures;
         std::fprintf(stderr, "vorlix: could not save %s to %s: %s\n", TerminalText(record->m_strPath).c_str(),

@@ -15,7 +15,9 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/save_sink.h"
+#include "cli/scan_progress.h"
 #include "cli/terminal_text.h"
+#include "components/component_media_tools.h"
 #include "core/sources/cache_apps.h"
 #include "platform/linux_host.h"
 
@@ -67,17 +69,64 @@ uint32_t ParseTypes(const std::string& list)
     return mask;
 }
 
-// Prints each record the moment it arrives, one line each.
+enum class ScanOutput { Text, Json, Null };
+
+// "640x360"; empty when a side is unknown.
+std::string Dimensions(int width, int height)
+{
+    return width > 0 && height > 0 ? std::to_string(width) + "x" + std::to_string(height) : std::string();
+}
+
+// The details of --details, as the text listing's columns or JSON members.
+std::string DetailsText(const CFoundFile& record, bool json)
+{
+    const int64_t durationMs = record.m_mediaInfo.GetDurationMs();
+    const bool hasDuration = record.m_nCategory == CATEGORY_VIDEO || record.m_nCategory == CATEGORY_AUDIO;
+    if (!json) {
+        char columns[96];
+        std::snprintf(columns, sizeof columns, "%11s %9s %9s  ",
+                      Dimensions(record.m_nWidth, record.m_nHeight).c_str(),
+                      hasDuration ? FormatTime(static_cast<int32_t>(durationMs), false, false, false).c_str() : "",
+                      Dimensions(record.m_thumbnail.Width(), record.m_thumbnail.Height()).c_str());
+        return columns;
+    }
+    std::string members;
+    if (record.m_nWidth > 0 && record.m_nHeight > 0)
+        members += ",\"width\":" + std::to_string(record.m_nWidth) + ",\"height\":" + std::to_string(record.m_nHeight);
+    if (hasDuration)
+        members += ",\"duration_ms\":" + std::to_string(durationMs);
+    if (record.m_thumbnail.IsValid())
+        members += ",\"thumbnail\":{\"width\":" + std::to_string(record.m_thumbnail.Width()) +
+                   ",\"height\":" + std::to_string(record.m_thumbnail.Height()) + "}";
+    return members;
+}
+
+// Prints each record the moment it arrives, one line each; with a tool set,
+// after reading its details the way the window's extraction does.
 class CPrintSink : public IFoundFileSink {
 public:
-    explicit CPrintSink(bool json) : m_bJson(json) {}
+    CPrintSink(ScanOutput output, IMediaTools* detailsTools, const StopFlag* stopFlag)
+        : m_output(output), m_detailsTools(detailsTools), m_stopFlag(stopFlag)
+    {
+    }
 
     void Begin() override {}
     void End() override {}
     int Add(std::unique_ptr<CFoundFile> record) override
     {
+        if (m_output == ScanOutput::Null) {
+            PrintPath(record->m_strPath, PathListing::NulEnded);
+            return 0;
+        }
+        if (m_detailsTools && record->m_nCategory != CATEGORY_FLASH &&
+            GetInfo(*record, *m_detailsTools, EXTRACT_SETTINGS{}, m_stopFlag) != 0 && !IsStopped(m_stopFlag)) {
+            ++m_nFailures;
+            std::fprintf(stderr, "vorlix: could not read the details of %s\n",
+                         TerminalText(record->m_strPath).c_str());
+        }
+        const std::string details = m_detailsTools ? DetailsText(*record, m_output == ScanOutput::Json) : "";
         std::string line;
-        if (m_bJson) {
+        if (m_output == ScanOutput::Json) {
             line = "{\"path\":";
             AppendJsonString(line, record->m_strPath);
             line += ",\"category\":\"";
@@ -96,7 +145,7 @@ public:
             }
             if (record->m_container != ContainerKind::Plain)
                 line += std::string(",\"container\":\"") + ContainerName(record->m_container) + "\"";
-            line += "}\n";
+            line += details + "}\n";
         } else {
             char when[32] = "";
             time_t modified = static_cast<time_t>(record->m_timeModified);
@@ -106,7 +155,7 @@ public:
             char head[96];
             std::snprintf(head, sizeof head, "%-5s %-4s %12lld %s  ", CategoryName(record->m_nCategory),
                           record->m_strFormat.c_str(), static_cast<long long>(record->m_nSize), when);
-            line = head + TerminalText(record->m_strPath);
+            line = head + details + TerminalText(record->m_strPath);
             if (!record->m_strUrl.empty())
                 line += "  " + TerminalText(record->m_strUrl);
             line += "\n";
@@ -116,8 +165,14 @@ public:
         return 0;
     }
 
+    // How many files' details could not be read.
+    int Failures() const { return m_nFailures; }
+
 private:
-    bool m_bJson;
+    ScanOutput m_output;
+    IMediaTools* m_detailsTools;
+    const StopFlag* m_stopFlag;
+    int m_nFailures = 0;
 };
 
 // True when path is folder or lies below it (links resolved).
@@ -129,17 +184,23 @@ bool IsInside(const std::string& path, const std::string& folder)
 }
 
 // scan, or save with --to DEST: the same walk and filters, another sink.
-int ScanOrSave(const CHostEnvironment& environment, const std::vector<std::string>& words,
+int ScanOrSave(const CHostEnvironment& environment, const std::vector<std::string>& words, bool quiet,
                const StopFlag* stopFlag, bool save)
 {
     CArguments arguments;
     std::string error;
     std::set<std::string> valueOptions = {"--folder", "--type", "--min-size", "--since"};
-    std::set<std::string> flagOptions = {"--classic-formats"};
-    valueOptions.insert(save ? "--to" : "--folder");
-    flagOptions.insert(save ? "--overwrite" : "--json");
+    std::set<std::string> flagOptions = {"--classic-formats", "--null"};
+    if (save) {
+        valueOptions.insert("--to");
+        flagOptions.insert("--overwrite");
+    } else {
+        flagOptions.insert({"--json", "--details"});
+    }
     if (!arguments.Parse(words, valueOptions, flagOptions, error))
         return UsageError(error);
+    if (arguments.Has("--json") && arguments.Has("--null"))
+        return UsageError("--json and --null do not go together");
     std::string target;
     if (save) {
         if (arguments.Values("--to").size() != 1)
@@ -202,29 +263,35 @@ int ScanOrSave(const CHostEnvironment& environment, const std::vector<std::strin
         filter.m_skippedFolderInode = targetStat.st_ino;
     }
 
-    CPrintSink printSink(arguments.Has("--json"));
-    CSaveSink saveSink(target, arguments.Has("--overwrite"), stopFlag);
-    IFoundFileSink& sink = save ? static_cast<IFoundFileSink&>(saveSink) : printSink;
+    const bool null = arguments.Has("--null");
+    CComponentMediaTools tools;
+    CPrintSink printSink(null ? ScanOutput::Null : arguments.Has("--json") ? ScanOutput::Json : ScanOutput::Text,
+                         arguments.Has("--details") ? &tools : nullptr, stopFlag);
+    CSaveSink saveSink(target, arguments.Has("--overwrite"),
+                       quiet ? PathListing::None : null ? PathListing::NulEnded : PathListing::Lines, stopFlag);
+    CScanProgress progress(save ? static_cast<IFoundFileSink&>(saveSink) : printSink, !quiet, STDERR_FILENO,
+                           save ? saveSink.SavedBytes() : nullptr);
     for (CCacheApp* app : apps) {
         if (IsStopped(stopFlag))
             break;
-        app->Scan(filter, sink, stopFlag);
+        app->Scan(filter, progress, stopFlag);
     }
-    return IsStopped(stopFlag) || saveSink.Failures() > 0 ? 1 : 0;
+    progress.Finish();
+    return IsStopped(stopFlag) || saveSink.Failures() > 0 || printSink.Failures() > 0 ? 1 : 0;
 }
 
 }  // namespace
 
-int RunScanCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
+int RunScanCommand(const CHostEnvironment& environment, const std::vector<std::string>& words, bool quiet,
                    const StopFlag* stopFlag)
 {
-    return ScanOrSave(environment, words, stopFlag, false);
+    return ScanOrSave(environment, words, quiet, stopFlag, false);
 }
 
-int RunSaveCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
+int RunSaveCommand(const CHostEnvironment& environment, const std::vector<std::string>& words, bool quiet,
                    const StopFlag* stopFlag)
 {
-    return ScanOrSave(environment, words, stopFlag, true);
+    return ScanOrSave(environment, words, quiet, stopFlag, true);
 }
 
 }  // namespace vorlix

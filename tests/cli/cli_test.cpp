@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +66,43 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(m_root / "out"), ReadAll(m_root / "err")};
     }
 
+    // Like Run, with stderr on a pseudo-terminal: `err` is what the terminal showed.
+    RESULT RunOnTerminal(const std::vector<std::string>& args)
+    {
+        const std::string program = std::string(VORLIX_BIN_DIR) + "/vorlix", out = (m_root / "out").string();
+        std::vector<std::string> environment = {"HOME=" + (m_root / "home").string(),
+                                                "TMPDIR=" + (m_root / "tmp").string(), "PATH=/nonexistent"};
+        std::vector<char*> argv = {const_cast<char*>(program.c_str())}, envp;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        int terminal = -1;
+        pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        if (child == 0) {
+            // Only stderr stays on the terminal.
+            int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(file, STDOUT_FILENO);
+            int none = open("/dev/null", O_RDONLY);
+            dup2(none, STDIN_FILENO);
+            execve(program.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+        std::string shown;
+        char buffer[4096];
+        for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
+            shown.append(buffer, static_cast<size_t>(n));
+        close(terminal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        // The terminal turns each "\n" into "\r\n".
+        for (size_t at; (at = shown.find("\r\n")) != std::string::npos;)
+            shown.erase(at, 1);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), shown};
+    }
+
     void WriteMedia(const fs::path& path, const std::string& head, size_t size, int64_t modified)
     {
         fs::create_directories(path.parent_path());
@@ -87,7 +126,10 @@ TEST_F(CCommandLine, UsageErrorsAndFailures)
     const std::string missing = (m_root / "missing").string();
     const Case cases[] = {
         {{"bogus"}, 2, "unknown sub-command"},
-        {{"--json"}, 2, "unknown sub-command"},
+        {{"--json"}, 2, "unknown option '--json'"},
+        {{"help", "bogus"}, 2, "unknown sub-command 'bogus'"},
+        {{"scan", "--json", "--null", "--folder", "/tmp"}, 2, "--null"},
+        {{"save", "--json", "--folder", "/tmp", "--to", "/tmp"}, 2, "unknown option '--json'"},
         {{"scan"}, 2, "application names or --folder"},
         {{"scan", "--folder"}, 2, "needs a value"},
         {{"scan", "--type", "pictures", "--folder", "/tmp"}, 2, "--type"},
@@ -95,7 +137,7 @@ TEST_F(CCommandLine, UsageErrorsAndFailures)
         {{"scan", "--min-size", "-1", "--folder", "/tmp"}, 2, "--min-size"},
         {{"scan", "--min-size", "12k", "--folder", "/tmp"}, 2, "--min-size"},
         {{"scan", "--since", "yesterday", "--folder", "/tmp"}, 2, "--since"},
-        {{"scan", "--jsonl", "--folder", "/tmp"}, 2, "unknown option"},
+        {{"scan", "--jsonl", "--folder", "/tmp"}, 2, "unknown option '--jsonl'"},
         {{"scan", "Nonesuch"}, 2, "unknown application"},
         {{"scan", "--folder", missing}, 1, "no such folder"},
         {{"scan", "opera"}, 1, "Opera is not present"},
@@ -109,6 +151,7 @@ TEST_F(CCommandLine, UsageErrorsAndFailures)
         RESULT result = Run(c.args);
         EXPECT_EQ(result.code, c.code) << c.args[0] << " " << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("(see vorlix --help)") != std::string::npos, c.code == 2) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_TRUE(result.out.empty());
     }
@@ -118,9 +161,26 @@ TEST_F(CCommandLine, HelpListsEverySubCommandAndOption)
 {
     RESULT result = Run({"--help"});
     EXPECT_EQ(result.code, 0);
-    for (const char* word : {"apps", "scan", "clear", "--json", "--folder", "--type", "--min-size", "--since",
-                             "--yes", "--windows-root", "--help"})
+    for (const char* word : {"apps", "scan", "save", "clear", "help", "--json", "--folder", "--type", "--min-size",
+                             "--since", "--classic-formats", "--details", "--null", "--to", "--overwrite", "--yes",
+                             "--windows-root", "--quiet", "--help", "--version", "Exit codes"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(Run({"help"}).out, result.out);
+}
+
+TEST_F(CCommandLine, HelpOfOneSubCommandAndVersion)
+{
+    RESULT scan = Run({"help", "scan"});
+    EXPECT_EQ(scan.code, 0);
+    EXPECT_NE(scan.out.find("scan --folder DIR"), std::string::npos);
+    EXPECT_NE(scan.out.find("--windows-root"), std::string::npos);
+    EXPECT_EQ(scan.out.find("clear APP"), std::string::npos);
+    EXPECT_EQ(Run({"scan", "--help"}).out, scan.out);
+    EXPECT_EQ(Run({"--quiet", "scan", "--folder", "/nonexistent", "-h"}).out, scan.out);
+
+    RESULT version = Run({"scan", "--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "vorlix " VORLIX_VERSION "\n");
 }
 
 TEST_F(CCommandLine, AppsInAnEmptyHome)
@@ -184,6 +244,99 @@ TEST_F(CCommandLine, ScanFiltersAndJsonLines)
         std::sort(lines.begin(), lines.end());
         EXPECT_EQ(lines, c.lines);
     }
+}
+
+TEST_F(CCommandLine, NullEndedPathsForXargs)
+{
+    const fs::path dir = m_root / "cache";
+    WriteMedia(dir / "a b", "GIF89a", 100, 1700000000);
+    WriteMedia(dir / "line\nbreak", "GIF89a", 100, 1700000000);
+    WriteMedia(dir / "text", "plain", 100, 1700000000);
+    fs::create_directories(m_root / "saved");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"scan", "--null", "--folder", dir.string()},
+          std::vector<std::string>{"save", "--null", "--folder", dir.string(), "--to", (m_root / "saved").string()}}) {
+        RESULT result = Run(args);
+        EXPECT_EQ(result.code, 0) << result.err;
+        std::vector<std::string> paths;
+        for (size_t begin = 0, end; (end = result.out.find('\0', begin)) != std::string::npos; begin = end + 1)
+            paths.push_back(result.out.substr(begin, end - begin));
+        std::sort(paths.begin(), paths.end());
+        const fs::path folder = args[0] == "scan" ? dir : m_root / "saved";
+        const std::string first = args[0] == "scan" ? "a b" : "a b.gif";
+        // A saved name never holds a line break.
+        const std::string second = args[0] == "scan" ? "line\nbreak" : "line_break.gif";
+        EXPECT_EQ(paths, (std::vector<std::string>{(folder / first).string(), (folder / second).string()}));
+        EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\0'), 2);
+    }
+}
+
+// The details come from the tools beside the program: sondrix's duration
+// and resolution, and a thumbnail that only codrix can have made.
+TEST_F(CCommandLine, DetailsThroughTheTools)
+{
+    const fs::path dir = m_root / "media";
+    fs::create_directories(dir);
+    fs::copy_file(std::string(VORLIX_FIXTURES) + "/media/clip.mp4", dir / "clip.mp4");
+    fs::copy_file(std::string(VORLIX_FIXTURES) + "/media/tone.mp3", dir / "tone.mp3");
+    RESULT result = Run({"scan", "--details", "--json", "--folder", dir.string()});
+    EXPECT_EQ(result.code, 0) << result.err;
+    std::string video, audio;
+    std::istringstream in(result.out);
+    for (std::string line; std::getline(in, line);)
+        (line.find("clip.mp4") != std::string::npos ? video : audio) = line;
+    EXPECT_NE(video.find(",\"width\":"), std::string::npos) << video;
+    EXPECT_NE(video.find(",\"duration_ms\":"), std::string::npos) << video;
+    EXPECT_NE(video.find(",\"thumbnail\":{\"width\":"), std::string::npos) << video;
+    EXPECT_NE(audio.find(",\"duration_ms\":"), std::string::npos) << audio;
+    EXPECT_EQ(audio.find("thumbnail"), std::string::npos) << audio;
+
+    RESULT text = Run({"scan", "--details", "--type", "video", "--folder", dir.string()});
+    EXPECT_EQ(text.code, 0) << text.err;
+    // Resolution, duration and thumbnail columns before the path.
+    EXPECT_TRUE(std::regex_search(text.out, std::regex(" [0-9]+x[0-9]+ +[0-9]+:[0-9][0-9] +[0-9]+x[0-9]+  /")))
+        << text.out;
+
+    // A video the tools cannot read: listed, and the failure said.
+    WriteMedia(dir / "broken.flv", "FLV\x01\x05", 3000, 1700000000);
+    RESULT broken = Run({"scan", "--details", "--type", "video", "--folder", dir.string()});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_NE(broken.err.find("could not read the details of " + (dir / "broken.flv").string()), std::string::npos)
+        << broken.err;
+    EXPECT_NE(broken.out.find((dir / "broken.flv").string()), std::string::npos);
+}
+
+TEST_F(CCommandLine, ProgressOnlyOnATerminal)
+{
+    const fs::path dir = m_root / "cache";
+    WriteMedia(dir / "a", "GIF89a", 1000, 1700000000);
+    WriteMedia(dir / "b", "GIF89a", 2000, 1700000000);
+    WriteMedia(dir / "c", "plain", 100, 1700000000);
+    fs::create_directories(m_root / "saved");
+    const std::string saved = (m_root / "saved").string();
+    const struct {
+        std::vector<std::string> args;
+        const char* shown;  // on the terminal, nothing when null
+    } cases[] = {
+        {{"scan", "--folder", dir.string()}, "3 files seen, 2 found\n"},
+        {{"save", "--folder", dir.string(), "--to", saved, "--overwrite"}, "3 files seen, 2 found, 3.0 kB saved\n"},
+        {{"--quiet", "scan", "--folder", dir.string()}, nullptr},
+        {{"save", "-q", "--folder", dir.string(), "--to", saved, "--overwrite"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        RESULT result = RunOnTerminal(c.args);
+        EXPECT_EQ(result.code, 0);
+        if (!c.shown) {
+            EXPECT_EQ(result.err, "");
+            continue;
+        }
+        EXPECT_NE(result.err.find(c.shown), std::string::npos) << result.err;
+        // Each found file's line goes to stdout; the terminal keeps only counts.
+        EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 2) << result.out;
+        EXPECT_EQ(result.err.find(dir.string()), std::string::npos) << result.err;
+        EXPECT_EQ(Run(c.args).err, "");
+    }
+    EXPECT_EQ(RunOnTerminal({"save", "-q", "--folder", dir.string(), "--to", saved, "--overwrite"}).out, "");
 }
 
 TEST_F(CCommandLine, ScanTheTemporaryFolderByName)

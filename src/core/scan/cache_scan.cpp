@@ -33,6 +33,7 @@ public:
         record->m_strScanFolder = m_strFolder;
         return m_sink.Add(std::move(record));
     }
+    void FileSeen() override { m_sink.FileSeen(); }
 
 private:
     const std::string& m_strFolder;
@@ -79,6 +80,7 @@ public:
         // Firefox is removing what lies in cache2/doomed and cache2/trash*.
         if (isDirectory)
             return m_nRecursive && !IsFirefoxRemovedFolder(entry.path);
+        m_sink.FileSeen();
         int64_t size = st.st_size;
         if (size == 0 || size < m_filter.m_nMinSize)
             return false;

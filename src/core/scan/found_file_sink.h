@@ -18,6 +18,9 @@ public:
     // The record changes owner here. 0 when taken; nonzero when refused, in
     // which case the sink lets it go (it is destroyed with the argument).
     virtual int Add(std::unique_ptr<CFoundFile> record) = 0;
+    // The walk is looking at one more file on disk (found or not): for
+    // progress counts.
+    virtual void FileSeen() {}
 };
 
 }  // namespace vorlix
