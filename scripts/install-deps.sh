@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth imagemagick ffmpeg file
   python3 openssl
+  dpkg-dev desktop-file-utils appstream man-db bash-completion
 )
 
 bash "$(dirname "$0")/install-packages.sh" "${PACKAGES[@]}"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,6 +167,30 @@ TEST_F(CCommandLine, HelpListsEverySubCommandAndOption)
                              "--windows-root", "--quiet", "--help", "--version", "Exit codes"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
     EXPECT_EQ(Run({"help"}).out, result.out);
+}
+
+// The manual page and the bash completion are written by hand: every
+// sub-command and option of the help text must be in both.
+TEST_F(CCommandLine, ManualPageAndCompletionKnowEveryOption)
+{
+    const std::string source = std::string(VORLIX_FIXTURES) + "/../..";
+    std::string manual = ReadAll(source + "/docs/vorlix.1");
+    for (size_t at; (at = manual.find("\\-")) != std::string::npos;)
+        manual.replace(at, 2, "-");
+    const std::string completion = ReadAll(source + "/resources/desktop/vorlix.bash");
+    ASSERT_FALSE(manual.empty());
+    ASSERT_FALSE(completion.empty());
+    const std::string help = Run({"--help"}).out;
+    std::set<std::string> words = {"apps", "scan", "save", "clear", "help"};
+    const std::regex option("--[a-z][a-z-]*");
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it)
+        words.insert(it->str());
+    EXPECT_GE(words.size(), 20u);  // the regex found the options
+    for (const std::string& word : words) {
+        const std::regex whole("(^|[^a-z-])" + word + "($|[^a-z-])");
+        EXPECT_TRUE(std::regex_search(manual, whole)) << word << " is not in docs/vorlix.1";
+        EXPECT_TRUE(std::regex_search(completion, whole)) << word << " is not in resources/desktop/vorlix.bash";
+    }
 }
 
 TEST_F(CCommandLine, HelpOfOneSubCommandAndVersion)
