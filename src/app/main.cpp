@@ -2,6 +2,7 @@
 
 #ifdef VORLIX_HAS_WINDOW
 #include <QApplication>
+#include <QIcon>
 
 #include "app/finder_app.h"
 #else
@@ -15,6 +16,10 @@ int main(int argc, char** argv)
         return vorlix::RunCommandLine(argc, argv);
 #ifdef VORLIX_HAS_WINDOW
     QApplication application(argc, argv);
+    // An installed window goes with its launcher entry and icon
+    // (share/applications/vorlix.desktop, share/icons/hicolor).
+    QGuiApplication::setDesktopFileName(QStringLiteral("vorlix"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vorlix")));
     int result = 1;
     {
         vorlix::CFinderApp finder;

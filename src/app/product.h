@@ -1,11 +1,12 @@
-// The product's name and version, and the vendor's addresses (build settings).
+// The product's name and version (the project's, CMakeLists.txt), and the
+// vendor's addresses (build settings).
 #pragma once
 
 namespace vorlix {
 
 inline constexpr char kAppName[] = "Vorlix";
-inline constexpr char kVersion[] = "3.1.2";
-inline constexpr char kMajorVersion[] = "3";
+inline constexpr char kVersion[] = VORLIX_VERSION;
+inline constexpr char kMajorVersion[] = VORLIX_VERSION_MAJOR;
 inline constexpr char kMaker[] = "Ketrova";
 inline constexpr char kWebSite[] = VORLIX_WEB_SITE;
 inline constexpr char kSupportEmail[] = VORLIX_SUPPORT_EMAIL;

@@ -186,6 +186,11 @@ TEST_F(CCommandLine, ManualPageAndCompletionKnowEveryOption)
     for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it)
         words.insert(it->str());
     EXPECT_GE(words.size(), 20u);  // the regex found the options
+    EXPECT_NE(manual.find("\"Vorlix " VORLIX_VERSION "\""), std::string::npos) << "the manual's version";
+    EXPECT_NE(ReadAll(source + "/resources/desktop/com.ketrova.vorlix.metainfo.xml")
+                  .find("<release version=\"" VORLIX_VERSION "\""),
+              std::string::npos)
+        << "the AppStream file's newest release";
     for (const std::string& word : words) {
         const std::regex whole("(^|[^a-z-])" + word + "($|[^a-z-])");
         EXPECT_TRUE(std::regex_search(manual, whole)) << word << " is not in docs/vorlix.1";
