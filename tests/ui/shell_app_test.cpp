@@ -195,7 +195,10 @@ TEST_F(ShellAppTest, AutomaticCheckWaitsForItsDayAndStaysSilent)
         Store("LastUpdateCheck", 0);
         Start(feed);
         ASSERT_TRUE(QTest::qWaitFor([]() { return Stored("LastUpdateCheck") > 0; }, WAIT_MS)) << feed;
-        QTest::qWait(1000);
+        // The check is over once it has gone; then nothing may have been shown.
+        CMainFrame* frame = m_pFinder->MainFrame();
+        ASSERT_TRUE(QTest::qWaitFor([frame]() { return frame->findChildren<CUpdateCheck*>().isEmpty(); }, WAIT_MS));
+        QTest::qWait(100);
         EXPECT_EQ(VisibleWindow<QMessageBox>(), nullptr) << feed;
         EXPECT_EQ(VisibleWindow<CUpdateResultDialog>(), nullptr) << feed;
         m_pFinder->ExitInstance();
