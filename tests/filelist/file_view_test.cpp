@@ -482,10 +482,14 @@ TEST_F(FileViewTest, RemoveKeepsFilesDeleteRemovesOnlyWhatWentAway)
     EXPECT_TRUE(QDir(test::TempFolder() + QStringLiteral("/data/Trash/files")).exists(QStringLiteral("trashed")));
     EXPECT_EQ(Paths(files), (std::vector<std::string>{kept.toStdString(), block.toStdString()}));
 
-    // A shared block file is never deleted.
+    // A shared block file is never deleted, and the window says so.
+    QString said;
+    files->m_reportFailures = [&](const QString&, const QString& text) { said = text; };
     files->DeleteFiles({1}, false);
     EXPECT_TRUE(QFile::exists(block));
     EXPECT_EQ(files->count(), 2);
+    EXPECT_EQ(said, QStringLiteral("Could not delete 1 file(s):\n") + block +
+                        QStringLiteral(" (not a file of its own inside the scanned cache folder)"));
 
     // For good only after our own question.
     int asked = 0;

@@ -83,7 +83,7 @@ CFileView::CFileView(CFindFrame* frame, CFilterTreeNode* node)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     m_confirmPermanentDelete = [this](int count) { return ConfirmPermanentDelete(this, count); };
     m_askReplace = [this](int count) { return AskReplace(this, count); };
-    m_reportSaveFailures = [this](const QString& text) { ReportSaveFailures(this, text); };
+    m_reportFailures = [this](const QString& title, const QString& text) { ReportFailures(this, title, text); };
 
     for (int column = 0; column < COLUMN_COUNT; ++column) {
         const FILE_COLUMN& info = FileColumn(column);

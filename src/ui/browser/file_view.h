@@ -31,7 +31,7 @@ class CScanView;
 // The questions the commands ask; replaceable in the view for tests.
 bool ConfirmPermanentDelete(QWidget* parent, int count);
 int AskReplace(QWidget* parent, int count);  // QMessageBox::Yes, No or Cancel
-void ReportSaveFailures(QWidget* parent, const QString& text);
+void ReportFailures(QWidget* parent, const QString& title, const QString& text);
 
 class CFileView : public CFindView, public IExtractHost {
     Q_OBJECT
@@ -91,8 +91,8 @@ public:
     std::function<bool(int count)> m_confirmPermanentDelete;
     // Asks whether Save All may replace files of the same names.
     std::function<int(int count)> m_askReplace;  // QMessageBox::Yes, No or Cancel
-    // Says which files could not be saved, where to and why.
-    std::function<void(const QString& text)> m_reportSaveFailures;
+    // Says which files could not be saved or deleted, and why.
+    std::function<void(const QString& title, const QString& text)> m_reportFailures;
 
     // IExtractHost, called on the extraction threads.
     bool IsScanRunning() override;

@@ -39,9 +39,9 @@ bool ConfirmPermanentDelete(QWidget* parent, int count)
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-void ReportSaveFailures(QWidget* parent, const QString& text)
+void ReportFailures(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::warning(parent, QStringLiteral("Save"), text);
+    QMessageBox::warning(parent, title, text);
 }
 
 int AskReplace(QWidget* parent, int count)
@@ -81,7 +81,8 @@ void CFileView::SaveOne(int row)
     const std::string target = dialog.GetPathName().toStdString();
     std::string error;
     if (SaveBody(*file, target, true, nullptr, &error) != SAVE_OK)
-        m_reportSaveFailures(QString::fromStdString("Could not save " + file->m_strPath + " to " + target + ":\n" + error));
+        m_reportFailures(QStringLiteral("Save"),
+                         QString::fromStdString("Could not save " + file->m_strPath + " to " + target + ":\n" + error));
 }
 
 void CFileView::SaveRows(const std::vector<int>& rows)
@@ -116,7 +117,7 @@ void CFileView::SaveRows(const std::vector<int>& rows)
         std::string text = "Could not save " + std::to_string(failures.size()) + " file(s):";
         for (const std::string& failure : failures)
             text += "\n" + failure;
-        m_reportSaveFailures(QString::fromStdString(text));
+        m_reportFailures(QStringLiteral("Save All"), QString::fromStdString(text));
     }
 }
 
@@ -131,19 +132,26 @@ void CFileView::DeleteFiles(const std::vector<int>& rows, bool permanent)
     if (!permanent)
         QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     std::vector<int> gone;
+    QStringList kept;
     for (int row : rows) {
-        // Empty for a body in a file shared with other cache entries.
-        for (const std::string& path : FilesOfCacheEntry(*File(row))) {
-            const QString name = QString::fromStdString(path);
-            if (permanent)
-                QFile::remove(name);
-            else
-                QFile::moveToTrash(name);
+        // Empty for a body in a file shared with other cache entries, and for
+        // a file that really lies outside the folder the scan walked.
+        const std::vector<std::string> files = FilesOfCacheEntry(*File(row));
+        QString reason = QStringLiteral("not a file of its own inside the scanned cache folder");
+        for (const std::string& path : files) {
+            QFile file(QString::fromStdString(path));
+            if (!(permanent ? file.remove() : file.moveToTrash()))
+                reason = file.errorString();
         }
         if (!QFile::exists(QString::fromStdString(File(row)->m_strPath)))
             gone.push_back(row);
+        else
+            kept << QString::fromStdString(File(row)->m_strPath) + QStringLiteral(" (") + reason + QStringLiteral(")");
     }
     RemoveRows(gone);  // only the items whose files are gone
+    if (!kept.isEmpty())
+        m_reportFailures(QStringLiteral("Delete File from Cache"),
+                         QStringLiteral("Could not delete %1 file(s):\n").arg(kept.size()) + kept.join(QLatin1Char('\n')));
 }
 
 void CFileView::OpenFolder(int row)
