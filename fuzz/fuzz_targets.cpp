@@ -41,6 +41,7 @@ const FUZZ_TARGET kTargets[] = {
     {"png", DecodePngBytes},
     {"webp", DecodeWebPBytes},
     {"avif", DecodeAvifBytes},
+    {"animation", AnimationBytes},
     {"image-detect", DetectImageBytes},
     {"simple-cache", ParseSimpleCacheBytes},
     {"simple-sparse", ParseSimpleSparseBytes},

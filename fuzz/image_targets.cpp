@@ -1,5 +1,6 @@
 #include "image_targets.h"
 
+#include "imaging/animation.h"
 #include "imaging/decoders.h"
 #include "imaging/image.h"
 
@@ -66,6 +67,16 @@ void DetectImageBytes(const uint8_t* data, size_t size)
         return;
     CImage thumbnail;
     image.Thumbnail(160, 120, PIXEL_RGBA{0, 0, 0, 0}, thumbnail);
+}
+
+void AnimationBytes(const uint8_t* data, size_t size)
+{
+    auto animation = OpenAnimation(std::vector<uint8_t>(data, data + size));
+    CImage frame;
+    int delay = 0;
+    // Past the end of a short animation: the loop back is exercised too.
+    for (int i = 0; animation && i < 8 && animation->NextFrame(frame, delay); ++i) {
+    }
 }
 
 }  // namespace vorlix::fuzz
