@@ -71,7 +71,7 @@ void DetectImageBytes(const uint8_t* data, size_t size)
 
 void AnimationBytes(const uint8_t* data, size_t size)
 {
-    auto animation = OpenAnimation(std::vector<uint8_t>(data, data + size));
+    auto animation = OpenAnimation({data, size});
     CImage frame;
     int delay = 0;
     // Past the end of a short animation: the loop back is exercised too.

@@ -9,12 +9,12 @@ int FrameDelay(int milliseconds)
     return milliseconds <= 10 ? 100 : milliseconds;
 }
 
-std::unique_ptr<CAnimation> OpenAnimation(std::vector<uint8_t> data)
+std::unique_ptr<CAnimation> OpenAnimation(std::span<const uint8_t> data)
 {
     if (IsGif(data))
-        return OpenGifAnimation(std::move(data));
+        return OpenGifAnimation({data.begin(), data.end()});
     if (IsWebP(data))
-        return OpenWebPAnimation(std::move(data));
+        return OpenWebPAnimation({data.begin(), data.end()});
     return nullptr;
 }
 

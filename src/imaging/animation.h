@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "imaging/image.h"
@@ -34,8 +35,8 @@ protected:
 int FrameDelay(int milliseconds);
 
 // Null unless the bytes are a GIF or WebP of more than one frame whose
-// canvas is allowed. The animation keeps the bytes.
-std::unique_ptr<CAnimation> OpenAnimation(std::vector<uint8_t> data);
+// canvas is allowed. The animation keeps a copy of the bytes.
+std::unique_ptr<CAnimation> OpenAnimation(std::span<const uint8_t> data);
 
 std::unique_ptr<CAnimation> OpenGifAnimation(std::vector<uint8_t> data);
 std::unique_ptr<CAnimation> OpenWebPAnimation(std::vector<uint8_t> data);

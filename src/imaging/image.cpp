@@ -14,9 +14,6 @@ namespace {
 
 constexpr const char* ERROR_FORMAT = "Decode: Unknown or wrong format";
 constexpr const char* ERROR_OPEN = "null file handler";
-// No picture file we could show is larger than this.
-constexpr size_t MAX_FILE_BYTES = size_t(1) << 28;
-
 // JPEG, PNG, GIF and WebP skip work for a thumbnail box (0 x 0: no box).
 struct DECODER {
     ImageFormat format;

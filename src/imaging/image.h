@@ -77,6 +77,8 @@ public:
     // The largest picture decoded: 64 megapixels, more than any screen shows,
     // so a corrupt or hostile header never costs more than 256 MB of pixels.
     static constexpr int64_t MAX_PIXELS = int64_t(1) << 26;
+    // No picture file we could show is larger than this.
+    static constexpr size_t MAX_FILE_BYTES = size_t(1) << 28;
     // Whether a bitmap of that size may be allocated: decoders ask before
     // they start, so a forged header costs nothing.
     static bool IsSizeAllowed(int64_t width, int64_t height);
