@@ -114,6 +114,7 @@ void CPropertiesDlg::Fill()
     if (!m_pFile)
         return;
     m_pPath->setText(QString::fromStdString(m_pFile->m_strPath));
+    m_pPath->setCursorPosition(0);  // the start of the path shows
     for (const PROPERTY_ROW& row : PropertyRows(*m_pFile)) {
         auto* item = new QTreeWidgetItem(m_pList, {row.name, row.value});
         item->setToolTip(1, row.value);  // long URLs do not fit
