@@ -71,8 +71,20 @@ done
 for size in 16x16 32x32 48x48 256x256 scalable; do
   ls /usr/share/icons/hicolor/$size/apps/vorlix.* >/dev/null || fail "no $size icon"
 done
-bash -c 'source /usr/share/bash-completion/completions/vorlix && complete -p vorlix' >/dev/null 2>&1 ||
-  fail "bash completion does not load"
+# The installed completion as bash-completion loads it: a sub-command, an
+# option, and an application name with a space that stays one word.
+completions=$(env -i HOME="$work/home" TMPDIR="$work/home" PATH=/usr/bin:/bin bash -c '
+  source /usr/share/bash-completion/bash_completion
+  source /usr/share/bash-completion/completions/vorlix
+  for line in "vorlix sc" "vorlix scan --de" "vorlix scan Temp"; do
+    COMP_LINE=$line COMP_POINT=${#line}
+    read -ra COMP_WORDS <<<"$line"
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _vorlix
+    printf "%s|" "${COMPREPLY[@]}"
+  done' 2>&1)
+[[ $completions == "scan|--details|Temporary Folder|" ]] || fail "bash completion gave: $completions"
 
 apt_get purge vorlix >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
 [[ ! -e /usr/bin/vorlix && ! -e /usr/libexec/vorlix ]] || fail "files left after removal"
