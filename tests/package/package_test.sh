@@ -11,7 +11,7 @@ fi
 # One install at a time on this machine, whichever build folder asks.
 exec 9>/tmp/vorlix-package-test.lock
 flock -w 600 9
-if dpkg-query -W -f='${Status}' vorlix 2>/dev/null | grep -q "install ok installed"; then
+if [[ $(dpkg-query -W -f='${Status}' vorlix 2>/dev/null) == "install ok installed" ]]; then
   echo "a vorlix package is installed already: remove it (apt-get remove vorlix) before this test" >&2
   exit 1
 fi
@@ -29,9 +29,10 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" || { cat "$work/cpack.log"; exit 1; }
 deb=("$work"/vorlix_"$version"_*.deb)
 [[ -f ${deb[0]} ]] || fail "no vorlix_${version}_*.deb"
-dpkg-deb -f "${deb[0]}" Section | grep -qx utils || fail "section"
-dpkg-deb -f "${deb[0]}" Version | grep -qx "$version" || fail "version"
-dpkg-deb -f "${deb[0]}" Description | grep -q "caches" || fail "description"
+# (Whole values compared: grep -q on a pipe could end dpkg-deb by SIGPIPE.)
+[[ $(dpkg-deb -f "${deb[0]}" Section) == utils ]] || fail "section"
+[[ $(dpkg-deb -f "${deb[0]}" Version) == "$version" ]] || fail "version"
+[[ $(dpkg-deb -f "${deb[0]}" Description) == *"leave in their caches"* ]] || fail "description"
 # Dependencies come from the binaries: the window's Qt, the player's libmpv,
 # the tools' FFmpeg.
 depends=$(dpkg-deb -f "${deb[0]}" Depends)
