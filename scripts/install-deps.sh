@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth imagemagick ffmpeg file
   python3 openssl
   dpkg-dev desktop-file-utils appstream man-db bash-completion
+  locales
 )
 
 bash "$(dirname "$0")/install-packages.sh" "${PACKAGES[@]}"

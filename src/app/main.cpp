@@ -1,4 +1,5 @@
 #include "cli/command_line.h"
+#include "platform/process_runner.h"
 
 #ifdef VORLIX_HAS_WINDOW
 #include <QApplication>
@@ -11,6 +12,8 @@
 
 int main(int argc, char** argv)
 {
+    // Whoever started us may have left SIGCHLD ignored: the tools' exit codes need it back.
+    vorlix::RestoreChildSignal();
     // With arguments Vorlix is the headless command line: no Qt application at all.
     if (argc > 1)
         return vorlix::RunCommandLine(argc, argv);

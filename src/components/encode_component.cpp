@@ -5,6 +5,7 @@
 
 #include "components/command_line.h"
 #include "components/component_paths.h"
+#include "platform/c_format.h"
 
 namespace vorlix {
 
@@ -76,9 +77,7 @@ std::string AudioFilterChain(const ENCODE_OPTIONS& o)
 {
     if (o.volumePercent == 100)
         return {};
-    char text[64];
-    std::snprintf(text, sizeof(text), "volume=%.2f", o.volumePercent * 0.01);
-    return text;
+    return FormatC("volume=%.2f", o.volumePercent * 0.01);
 }
 
 int CEncodeComponent::Init(const std::string& path, int64_t callbackWnd)

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "components/command_line.h"
+#include "platform/c_format.h"
 
 namespace vorlix {
 
@@ -27,8 +28,8 @@ std::string AudioChain(const PLAY_REQUEST& request)
         chain = text;
     }
     if (request.audioTrim > 0) {
-        std::snprintf(text, sizeof(text), "atrim=%f", request.audioTrim * 0.001);
-        chain += chain.empty() ? text : std::string(",") + text;
+        const std::string trim = FormatC("atrim=%f", request.audioTrim * 0.001);
+        chain += chain.empty() ? trim : "," + trim;
     }
     return chain;
 }

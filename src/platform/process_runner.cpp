@@ -17,20 +17,33 @@ namespace {
 constexpr auto POLL_INTERVAL = std::chrono::milliseconds(100);
 constexpr auto GRACE_PERIOD = std::chrono::milliseconds(1000);
 
-// Non-blocking reap; true once the child has ended (status filled).
-bool Reaped(pid_t pid, int& status)
+int ExitCode(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Non-blocking reap; true once the child has ended, with its exit code. A
+// child we cannot wait for (ECHILD: SIGCHLD was ignored and the kernel
+// reaped it) tells us nothing, so it counts as failed, never as exit 0.
+bool Reaped(pid_t pid, int& exitCode)
 {
     for (;;) {
+        int status = 0;
         pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid)
+        if (r == pid) {
+            exitCode = ExitCode(status);
             return true;
+        }
         if (r == 0)
             return false;
-        if (errno != EINTR)
-            return true;  // not our child any more: nothing left to wait for
+        if (errno != EINTR) {
+            exitCode = -1;
+            return true;
+        }
     }
 }
 
+// The exit code, or -1 when the child cannot be waited for.
 int BlockingWait(pid_t pid)
 {
     int status = 0;
@@ -38,39 +51,39 @@ int BlockingWait(pid_t pid)
         if (errno != EINTR)
             return -1;
     }
-    return status;
-}
-
-int ExitCode(int status)
-{
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ExitCode(status);
 }
 
 int WaitWithStopFlag(pid_t pid, const std::atomic<int32_t>* stopFlag)
 {
-    int status = 0;
+    int exitCode = -1;
     for (;;) {
         int32_t stop = stopFlag->load(std::memory_order_relaxed);
         if (stop == 2 || stop == 3) {
             auto deadline = std::chrono::steady_clock::now() + GRACE_PERIOD;
             while (std::chrono::steady_clock::now() < deadline) {
-                if (Reaped(pid, status))
-                    return ExitCode(status);
+                if (Reaped(pid, exitCode))
+                    return exitCode;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
-            if (Reaped(pid, status))
-                return ExitCode(status);
+            if (Reaped(pid, exitCode))
+                return exitCode;
             kill(pid, SIGKILL);
             BlockingWait(pid);
             return -1;
         }
-        if (Reaped(pid, status))
-            return ExitCode(status);
+        if (Reaped(pid, exitCode))
+            return exitCode;
         std::this_thread::sleep_for(POLL_INTERVAL);
     }
 }
 
 }  // namespace
+
+void RestoreChildSignal()
+{
+    signal(SIGCHLD, SIG_DFL);
+}
 
 int RunProcess(const std::string& path, const std::vector<std::string>& args,
                const std::atomic<int32_t>* stopFlag)
@@ -106,10 +119,8 @@ int RunProcess(const std::string& path, const std::vector<std::string>& args,
     if (rc != 0)
         return -1;
 
-    if (!stopFlag) {
-        int status = BlockingWait(pid);
-        return status < 0 ? -1 : ExitCode(status);
-    }
+    if (!stopFlag)
+        return BlockingWait(pid);
     return WaitWithStopFlag(pid, stopFlag);
 }
 

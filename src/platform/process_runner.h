@@ -13,8 +13,12 @@ namespace vorlix {
 // /dev/null and waits. Without a stop flag the wait has no limit. With one, it
 // is polled every 100 ms; once it holds 2 or 3 the child gets 1000 ms more and
 // is then killed. Returns the exit code, or -1 when the child could not be
-// started, was killed or died of a signal.
+// started, was killed, died of a signal or could not be waited for.
 int RunProcess(const std::string& path, const std::vector<std::string>& args,
                const std::atomic<int32_t>* stopFlag);
+
+// Puts SIGCHLD back to its default disposition. Inherited as ignored, it
+// makes the kernel reap our children, and no tool's exit code could be read.
+void RestoreChildSignal();
 
 }  // namespace vorlix

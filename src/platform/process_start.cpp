@@ -20,8 +20,10 @@ int StartDetached(const std::vector<std::string>& argv, const std::vector<std::s
     std::string program = argv[0];
     if (program.find('/') == std::string::npos)
         program = CLinuxHost::FromEnvironment().FindExecutable({program});
-    if (program.empty() || !IsExecutableFile(program))
+    if (program.empty() || !IsExecutableFile(program)) {
+        errno = program.empty() ? ENOENT : EACCES;
         return -1;
+    }
 
     // Everything the child needs is prepared before fork: after it, only
     // async-signal-safe calls are allowed in a threaded program.
@@ -48,28 +50,58 @@ int StartDetached(const std::vector<std::string>& argv, const std::vector<std::s
     int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
     if (devNull < 0)
         return -1;
-
-    // Double fork: the program is adopted by init, so no zombie is left to us.
-    pid_t child = fork();
-    if (child < 0) {
+    // The program's exec closes this pipe; a failure writes its errno first.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
         close(devNull);
         return -1;
     }
+
+    // Double fork: the program is adopted by init, so no zombie is left to us.
+    pid_t child = fork();
     if (child == 0) {
         setsid();
-        if (fork() != 0)
-            _exit(0);
+        const pid_t grandchild = fork();
+        if (grandchild != 0) {
+            const int error = errno;
+            if (grandchild < 0)
+                (void)!write(report[1], &error, sizeof error);
+            _exit(grandchild < 0 ? 1 : 0);
+        }
         dup2(devNull, 0);
         dup2(devNull, 1);
         dup2(devNull, 2);
         execve(program.c_str(), args.data(), env.data());
+        const int error = errno;
+        (void)!write(report[1], &error, sizeof error);
         _exit(127);
     }
+    const int forkError = errno;
     close(devNull);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    close(report[1]);
+    if (child < 0) {
+        close(report[0]);
+        errno = forkError;
+        return -1;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
+    int status = 0;
+    pid_t waited;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got;
+    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof error)) {
+        errno = error;
+        return -1;
+    }
+    if (waited != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        errno = ECHILD;
+        return -1;
+    }
+    return 0;
 }
 
 int OpenFolder(const std::string& folder)

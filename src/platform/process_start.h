@@ -10,8 +10,9 @@ namespace vorlix {
 // Starts argv[0] (searched on PATH when it has no slash) with the arguments,
 // detached: in its own session, standard streams on /dev/null, never waited
 // for. `environment` entries ("NAME=value") are added to ours, replacing a
-// variable of the same name. 0 when the
-// program was started, -1 otherwise.
+// variable of the same name. 0 when the program was started, -1 otherwise
+// with errno saying why (ENOENT: no such program; an exec failure of the
+// program itself is reported too).
 int StartDetached(const std::vector<std::string>& argv,
                   const std::vector<std::string>& environment = {});
 

@@ -11,8 +11,15 @@ namespace vorlix {
 
 namespace {
 
-constexpr int DELETE_TRIES = 10000;
-constexpr auto DELETE_RETRY = std::chrono::milliseconds(100);
+constexpr int DELETE_TRIES = 10;
+constexpr auto DELETE_RETRY = std::chrono::milliseconds(50);
+
+// Errors that may be gone a moment later; anything else (no permission, a
+// read-only file system) stays, and waiting would only hang the caller.
+bool MayPass(int error)
+{
+    return error == EBUSY || error == EINTR || error == EAGAIN;
+}
 
 }  // namespace
 
@@ -42,9 +49,8 @@ CTempFile::~CTempFile()
 {
     if (m_strPath.empty())
         return;
-    // A tool that has not let go of the file yet may still hold it: retry.
     for (int i = 0; i < DELETE_TRIES; ++i) {
-        if (unlink(m_strPath.c_str()) == 0 || errno == ENOENT)
+        if (unlink(m_strPath.c_str()) == 0 || !MayPass(errno))
             return;
         std::this_thread::sleep_for(DELETE_RETRY);
     }

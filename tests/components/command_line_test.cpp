@@ -1,9 +1,16 @@
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <locale.h>
 #include <gtest/gtest.h>
 
 #include "components/command_line.h"
 #include "components/encode_component.h"
+#include "components/play_component.h"
 #include "components/probe_component.h"
+#include "core/model/media_info.h"
 #include "test_files.h"
 
 namespace vorlix {
@@ -22,6 +29,39 @@ TEST(CommandLine, ArgumentsAreJoinedByOneBlankAndEmptyOnesAreSkipped)
     line.AddOption(nullptr, "%s", "/with blank/f");
     line.AddPair("-o", "out");
     EXPECT_EQ(line.Args(), (std::vector<std::string>{"a", "-x", "-q", "/with blank/f", "-o", "out"}));
+}
+
+// Under a comma-decimal locale (de_DE, built for this test) every number of
+// the media texts and of the tools' lines keeps its full stop.
+TEST(CommandLine, NumbersIgnoreTheLocale)
+{
+    test::CScratchFolder dir;
+    const std::string build = "localedef -c -i de_DE -f UTF-8 '" + dir.Path() + "/de_DE.UTF-8' >/dev/null 2>&1";
+    std::system(build.c_str());
+    setenv("LOCPATH", dir.Path().c_str(), 1);
+    const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+    unsetenv("LOCPATH");
+    ASSERT_TRUE(german) << "localedef and the locales package are needed";
+    const locale_t previous = uselocale(german);
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    EXPECT_STREQ(probe, "1,5") << "the locale is in force";
+
+    EXPECT_EQ(FormatRatio(30000, 1001, "%.3f"), "29.97");
+    EXPECT_EQ(FormatFrameRate(30000, 1001, "%.3f", true, false), "29.97 fps");
+    EXPECT_EQ(FormatBitRate(1500, "%.1f", true, false), "1.5 kbps");
+    EXPECT_EQ(FormatTime(1500, true, true, false), "1.500");
+    ENCODE_OPTIONS options;
+    options.volumePercent = 150;
+    EXPECT_EQ(AudioFilterChain(options), "volume=1.50");
+    CPlayComponent player;
+    PLAY_REQUEST request;
+    request.audioTrim = 1500;
+    const std::vector<std::string> args = player.BuildCommandLine(request);
+    EXPECT_NE(std::find(args.begin(), args.end(), "atrim=1.500000"), args.end()) << Shown(args);
+
+    uselocale(previous);
+    freelocale(german);
 }
 
 TEST(CommandLine, TimeArgumentsAlwaysHaveHours)

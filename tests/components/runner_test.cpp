@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -118,6 +120,34 @@ TEST(Execute, StopFlagRules)
     }
 }
 
+// Started with SIGCHLD ignored, no exit code can be read: that is a
+// failure, never a success; restoring the default brings the codes back.
+TEST(Execute, AChildThatCannotBeWaitedForIsAFailure)
+{
+    CScratchFolder dir;
+    const std::string ok = dir.Write("ok", "#!/bin/sh\nexit 0\n", true);
+    const std::string bad = dir.Write("bad", "#!/bin/sh\nexit 3\n", true);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGCHLD, SIG_IGN);
+        StopFlag run{0};
+        int wrong = 0;
+        for (const StopFlag* flag : {static_cast<const StopFlag*>(nullptr), static_cast<const StopFlag*>(&run)}) {
+            wrong += RunProcess(bad, {bad}, flag) != -1;
+            wrong += RunProcess(ok, {ok}, flag) != -1;
+        }
+        RestoreChildSignal();
+        wrong += RunProcess(ok, {ok}, nullptr) != 0;
+        wrong += RunProcess(bad, {bad}, &run) != 3;
+        _exit(wrong);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "wrong answers";
+}
+
 TEST(Execute, StopSetWhileWaiting)
 {
     CScratchFolder dir;
@@ -151,6 +181,39 @@ TEST(TempFile, CreatedPrivateAndRemoved)
         CTempFile gone;
         unlink(gone.Path().c_str());  // already removed by someone: nothing to wait for
     }
+}
+
+// A file that cannot be removed (its folder became read-only) is given up at
+// once: the destructor must not hang its thread. Run as nobody, as root may
+// remove anything; the alarm ends a child that hangs.
+TEST(TempFile, AnUnremovableFileIsGivenUpAtOnce)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        alarm(20);
+        char pattern[] = "/tmp/vorlix-temp-XXXXXX";
+        if (!mkdtemp(pattern))
+            _exit(3);
+        setenv("TMPDIR", pattern, 1);
+        std::string path;
+        {
+            CTempFile temp;
+            path = temp.Path();
+            chmod(pattern, 0555);
+        }
+        const bool left = access(path.c_str(), F_OK) == 0;
+        chmod(pattern, 0755);
+        unlink(path.c_str());
+        rmdir(pattern);
+        _exit(left ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // One tree with a build folder, an installed tree and an "AppFolder"; each

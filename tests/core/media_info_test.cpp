@@ -26,6 +26,9 @@ TEST(MediaInfoFormat, Time)
         EXPECT_EQ(FormatTime(c.ms, c.secondsOnly, c.withMs, c.forceHours), c.text) << c.ms;
     EXPECT_EQ(FormatTimeUs(187250000, false, false, false), "3:07");
     EXPECT_EQ(FormatTimeUs(187250000, false, true, true), "0:03:07.250");
+    // Beyond 2^31 milliseconds (about 24 days) nothing wraps.
+    EXPECT_EQ(FormatTimeUs(3000000000000LL, false, false, false), "833:20:00");
+    EXPECT_EQ(FormatTimeUs(3000000000000LL, true, true, false), "3000000.000");
 }
 
 TEST(MediaInfoFormat, RatiosRatesChannelsAndBitRates)

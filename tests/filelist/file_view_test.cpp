@@ -10,9 +10,12 @@
 #include <QFile>
 #include <QLocale>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -113,6 +116,9 @@ protected:
         std::vector<std::unique_ptr<CCacheApp>> apps;
         apps.push_back(test::MakeFolderApp("Test", m_dir.filePath(QStringLiteral("cache"))));
         m_pFrame = new CFindFrame(nullptr, std::move(apps));
+        m_pFrame->m_reportFailure = [this](const QString& what, const QString& why) {
+            m_failures << what + QStringLiteral(" | ") + why;
+        };
         m_pFrame->resize(1000, 700);
         m_pFrame->show();
         EXPECT_TRUE(QTest::qWaitFor([this]() { return m_pFrame->AppView() != nullptr; }, WAIT_MS));
@@ -170,6 +176,7 @@ protected:
 
     QTemporaryDir m_dir;
     CFindFrame* m_pFrame = nullptr;
+    QStringList m_failures;  // what the frame reported, "what | why"
 };
 
 TEST_F(FileViewTest, ColumnAndStatusTexts)
@@ -708,6 +715,71 @@ TEST_F(FileViewTest, ANewThumbnailSizeMakesTheThumbnailsAnew)
     m_pFrame->SetSmallThumbnailSize(120);
     EXPECT_EQ(AppSettings().m_sizeThumbnailS.cx, 120);
     EXPECT_EQ(AppSettings().m_sizeThumbnailS.cy, 90);
+}
+
+// A Save that fails says what and why; Save and Save All start in the last
+// folder used, else the category's folder of the user.
+TEST_F(FileViewTest, FailedSavesSayWhatAndWhy)
+{
+    CFileView* files = Open(CATEGORY_IMAGE);
+    const QString here = CacheFile(QStringLiteral("here.png"), "bytes");
+    const QString gone = CacheFile(QStringLiteral("gone.png"), "bytes");
+    for (const QString& path : {here, gone}) {
+        auto file = MakeRecord({"", "", "png", 5, 0, 0, 0, 0}, CATEGORY_IMAGE);
+        file->m_strPath = path.toStdString();
+        file->m_strTitle = QFileInfo(path).completeBaseName().toStdString();
+        files->AddFile(std::move(file));
+    }
+    files->SortByColumn(COLUMN_FILE_NAME);  // gone, here
+    ASSERT_TRUE(QFile::remove(gone));  // e.g. a Clear meanwhile
+
+    QTemporaryDir target;
+    QStringList proposed;
+    files->m_chooseSaveTarget = [&](const QString& path) {
+        proposed << path;
+        return target.filePath(QStringLiteral("copy.png"));
+    };
+    files->clearSelection();
+    files->item(0)->setSelected(true);
+    EXPECT_TRUE(Run(ID_SAVE));
+    EXPECT_FALSE(QFile::exists(target.filePath(QStringLiteral("copy.png"))));
+    ASSERT_EQ(m_failures.size(), 1);
+    EXPECT_TRUE(m_failures[0].startsWith(QStringLiteral("Save | Could not save %1 to %2:\ncannot read")
+                                             .arg(gone, target.filePath(QStringLiteral("copy.png")))))
+        << m_failures[0].toStdString();
+    EXPECT_TRUE(m_failures[0].contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << m_failures[0].toStdString();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    EXPECT_EQ(QFileInfo(proposed[0]).path(), QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
+    EXPECT_EQ(QFileInfo(proposed[0]).fileName(), QStringLiteral("gone.png"));
+
+    // The next one starts where the last went; Save All lists what failed.
+    QString startedIn;
+    files->m_chooseSaveFolder = [&](const QString& start) {
+        startedIn = start;
+        return target.path();
+    };
+    m_failures.clear();
+    EXPECT_TRUE(Run(ID_SAVE_ALL));
+    EXPECT_EQ(startedIn, target.path());
+    EXPECT_TRUE(QFile::exists(target.filePath(QStringLiteral("here.png"))));
+    ASSERT_EQ(m_failures.size(), 1);
+    EXPECT_TRUE(m_failures[0].startsWith(QStringLiteral("Save All | Could not save 1 file(s):"))) << m_failures[0].toStdString();
+    EXPECT_TRUE(m_failures[0].contains(gone + QStringLiteral(" to "))) << m_failures[0].toStdString();
+}
+
+TEST_F(FileViewTest, ApplicationCommandsSayWhyTheyFailed)
+{
+    Open(CATEGORY_IMAGE);
+    CCacheApp* app = m_pFrame->Panel()->ApplicationNodes().at(0)->m_pApp;
+    m_pFrame->RunApplication(*app);
+    ASSERT_EQ(m_failures.size(), 1);
+    EXPECT_TRUE(m_failures[0].startsWith(QStringLiteral("Run Application | Could not run Test:\nits program")))
+        << m_failures[0].toStdString();
+    app->m_cacheFolders = {m_dir.filePath(QStringLiteral("missing")).toStdString()};
+    m_pFrame->OpenCacheFolders(*app);
+    ASSERT_EQ(m_failures.size(), 2);
+    EXPECT_EQ(m_failures[1],
+              QStringLiteral("Open Cache Folder | Could not open the cache folders of Test:\nnone of its cache folders exists"));
 }
 
 }  // namespace

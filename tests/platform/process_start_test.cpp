@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cerrno>
 #include <fstream>
 
 #include "platform/process_start.h"
@@ -48,6 +49,21 @@ TEST(ProcessStart, RefusesWhatCannotRun)
     close(fd);
     EXPECT_EQ(StartDetached({pattern}), -1);  // not executable (mode 0600)
     unlink(pattern);
+}
+
+// An executable file that exec refuses (no program format) is a failure
+// with its reason, not a start that silently came to nothing.
+TEST(ProcessStart, AnExecFailureIsReportedWithItsReason)
+{
+    char pattern[] = "/tmp/vorlix-start-XXXXXX";
+    fs::path dir = mkdtemp(pattern);
+    fs::path junk = dir / "junk";
+    std::ofstream(junk) << "\x7f not a program\n";
+    chmod(junk.c_str(), 0700);
+    errno = 0;
+    EXPECT_EQ(StartDetached({junk.string()}), -1);
+    EXPECT_EQ(errno, ENOEXEC);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -232,10 +234,18 @@ TEST(RunApplication, StartsOnlyAnExistingExecutable)
     tree.File("app.sh");
     CFolderApp app({});
     app.m_dwFlags = 0;
+    std::string error;
     app.m_strExePath = (tree / "missing").string();
-    EXPECT_EQ(app.RunApplication(), -1);
+    EXPECT_EQ(app.RunApplication(&error), -1);
+    EXPECT_EQ(error, "its program " + app.m_strExePath + " does not exist");
     app.m_strExePath = tree / "";
     EXPECT_EQ(app.RunApplication(), -1);  // a folder
+    // Executable, but no program: the failed start is reported, not taken for a start.
+    std::ofstream(tree / "junk") << "\x7f not a program\n";
+    chmod((tree / "junk").c_str(), 0700);
+    app.m_strExePath = (tree / "junk").string();
+    EXPECT_EQ(app.RunApplication(&error), -1);
+    EXPECT_EQ(error, std::string("its program could not be started: ") + std::strerror(ENOEXEC));
     std::ofstream(tree / "app.sh") << "#!/bin/sh\ntouch \"$0.ran\"\n";
     chmod((tree / "app.sh").c_str(), 0700);
     app.m_strExePath = (tree / "app.sh").string();
@@ -248,13 +258,55 @@ TEST(RunApplication, StartsOnlyAnExistingExecutable)
     EXPECT_TRUE(fs::exists(tree / "app.sh.ran"));
 }
 
-TEST(OpenCacheFolders, RefusedWhenTheEntrySaysSo)
+std::vector<std::string> Lines(const fs::path& path)
 {
-    CFolderApp app({"/nonexistent/folder"});
-    app.m_dwFlags = APP_NO_OPEN_FOLDERS;
-    EXPECT_EQ(app.OpenCacheFolders(), -1);
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// A stand-in xdg-open first on PATH logs every folder it is asked to show:
+// one window per existing cache folder, none for a missing one, none when
+// the entry refuses.
+TEST(OpenCacheFolders, OneWindowPerExistingFolderAndReasonsOtherwise)
+{
+    CClearTree tree;
+    tree.File("one/x");
+    tree.File("two/x");
+    tree.File("bin/xdg-open");
+    const fs::path log = tree / "log";
+    std::ofstream(tree / "bin/xdg-open") << "#!/bin/sh\necho \"$1\" >> \"" << log.string() << "\"\n";
+    chmod((tree / "bin/xdg-open").c_str(), 0700);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", ((tree / "bin").string() + ":" + oldPath).c_str(), 1);
+
+    const std::string one = (tree / "one").string(), two = (tree / "two").string();
+    CFolderApp app({one, (tree / "missing").string(), two});
     app.m_dwFlags = 0;
-    EXPECT_EQ(app.OpenCacheFolders(), 0);  // nothing exists, nothing opens
+    std::string error;
+    EXPECT_EQ(app.OpenCacheFolders(&error), 0);
+    // The windows open on their own; wait for both (a generous limit, not a speed check).
+    for (int i = 0; i < 500 && Lines(log).size() < 2; ++i)
+        usleep(10000);
+    EXPECT_EQ(Lines(log), (std::vector<std::string>{one, two}));
+
+    app.m_dwFlags = APP_NO_OPEN_FOLDERS;
+    EXPECT_EQ(app.OpenCacheFolders(&error), -1);
+    EXPECT_EQ(error, "this application has no cache folders to show");
+    CFolderApp gone({(tree / "missing").string()});
+    gone.m_dwFlags = 0;
+    EXPECT_EQ(gone.OpenCacheFolders(&error), -1);
+    EXPECT_EQ(error, "none of its cache folders exists");
+    setenv("PATH", (tree / "nowhere").c_str(), 1);  // no file manager at all
+    app.m_dwFlags = 0;
+    EXPECT_EQ(app.OpenCacheFolders(&error), -1);
+    EXPECT_EQ(error.rfind("the file manager (xdg-open) could not be started: ", 0), 0u) << error;
+    setenv("PATH", oldPath.c_str(), 1);
+    usleep(100000);
+    EXPECT_EQ(Lines(log).size(), 2u) << "nothing more was opened";
 }
 
 }  // namespace

@@ -73,7 +73,9 @@ TEST(FileDialogTest, FilterPairsBecomeNameFilters)
         const char* m_pszFilter;
         const char* m_pszWant;
     } cases[] = {
-        {"Video Files|*.flv;*.mp4|All Files|*.*||", "Video Files (*.flv *.mp4);;All Files (*.*)"},
+        {"Video Files|*.flv;*.mp4|All Files|*.*||", "Video Files (*.flv *.mp4);;All Files (*)"},
+        // The patterns once, even when the description shows them; *.* matches names without a dot too.
+        {"All Files (*.*)|*.*||", "All Files (*)"},
         {"Images|*.png|", "Images (*.png)"},
         {"", ""},
         {"Dangling", ""},

@@ -1,5 +1,7 @@
 #include "core/model/media_info.h"
 
+#include "platform/c_format.h"
+
 #include <cstdio>
 
 namespace vorlix {
@@ -92,15 +94,6 @@ const CStreamInfo* CMediaInfo::GetVideoStream() const
 
 namespace {
 
-// printf into a std::string; formats come from our own code only.
-template <typename... Args>
-std::string Format(const char* format, Args... args)
-{
-    char buffer[128];
-    int n = std::snprintf(buffer, sizeof buffer, format, args...);
-    return n > 0 ? std::string(buffer, std::min<size_t>(n, sizeof buffer - 1)) : std::string();
-}
-
 // Trailing zero digits, then trailing full stops, are removed; only from a
 // fraction, so that "100" stays 100.
 std::string TrimNumber(std::string text)
@@ -116,30 +109,31 @@ std::string TrimNumber(std::string text)
 
 }  // namespace
 
-std::string FormatTime(int32_t ms, bool secondsOnly, bool withMs, bool forceHours)
+std::string FormatTime(int64_t ms, bool secondsOnly, bool withMs, bool forceHours)
 {
+    const long long total = ms;
     if (secondsOnly)
-        return withMs ? Format("%.3f", ms * 0.001) : Format("%d", ms / 1000);
-    int32_t s = ms / 1000;
-    int32_t h = s / 3600;
-    int32_t m = (s % 3600) / 60;
-    int32_t sec = s % 60;
-    int32_t milli = ms % 1000;
+        return withMs ? FormatC("%.3f", total * 0.001) : FormatC("%lld", total / 1000);
+    const long long s = total / 1000;
+    const long long h = s / 3600;
+    const int m = static_cast<int>((s % 3600) / 60);
+    const int sec = static_cast<int>(s % 60);
+    const int milli = static_cast<int>(total % 1000);
     if (forceHours || h > 0)
-        return withMs ? Format("%d:%02d:%02d.%03d", h, m, sec, milli) : Format("%d:%02d:%02d", h, m, sec);
-    return withMs ? Format("%d:%02d.%03d", m, sec, milli) : Format("%d:%02d", m, sec);
+        return withMs ? FormatC("%lld:%02d:%02d.%03d", h, m, sec, milli) : FormatC("%lld:%02d:%02d", h, m, sec);
+    return withMs ? FormatC("%d:%02d.%03d", m, sec, milli) : FormatC("%d:%02d", m, sec);
 }
 
 std::string FormatTimeUs(int64_t us, bool secondsOnly, bool withMs, bool forceHours)
 {
-    return FormatTime(static_cast<int32_t>(static_cast<int64_t>(us * 0.001)), secondsOnly, withMs, forceHours);
+    return FormatTime(us / 1000, secondsOnly, withMs, forceHours);
 }
 
 std::string FormatRatio(int32_t num, int32_t den, const char* format)
 {
     if (num <= 0 || den <= 0)
         return {};
-    return TrimNumber(Format(format, static_cast<double>(num) / den));
+    return TrimNumber(FormatC(format, static_cast<double>(num) / den));
 }
 
 std::string FormatFrameRate(int32_t num, int32_t den, const char* format, bool withFps, bool autoIfZero)
@@ -168,7 +162,7 @@ std::string FormatBitRate(int32_t bps, const char* format, bool withKbps, bool a
         return autoIfZero ? "Auto" : "";
     if (bps < 0)
         return {};
-    std::string text = TrimNumber(Format(format, bps * 0.001));
+    std::string text = TrimNumber(FormatC(format, bps * 0.001));
     return withKbps ? text + " kbps" : text;
 }
 

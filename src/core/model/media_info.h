@@ -71,7 +71,7 @@ public:
     CMediaMetaData m_meta;
 };
 
-std::string FormatTime(int32_t ms, bool secondsOnly, bool withMs, bool forceHours);
+std::string FormatTime(int64_t ms, bool secondsOnly, bool withMs, bool forceHours);
 std::string FormatTimeUs(int64_t us, bool secondsOnly, bool withMs, bool forceHours);
 std::string FormatRatio(int32_t num, int32_t den, const char* format);
 std::string FormatFrameRate(int32_t num, int32_t den, const char* format, bool withFps, bool autoIfZero);

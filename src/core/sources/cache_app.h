@@ -48,13 +48,18 @@ public:
     // are filled in, -1 otherwise.
     virtual int Locate(const CHostEnvironment& environment);
     virtual int Scan(const CScanFilter& filter, IFoundFileSink& sink, const StopFlag* stopFlag);
-    virtual int OpenCacheFolders();
+    // Shows each existing cache folder in the file manager. 0, or -1 with
+    // `error` saying why (refused by the entry, no folder exists, the file
+    // manager could not be started).
+    virtual int OpenCacheFolders(std::string* error = nullptr);
     // Called with each entry that could not be deleted (or folder refused) and why.
     using ClearFailure = std::function<void(const std::string& path, const std::string& reason)>;
 
     // Returns how many entries could not be deleted.
     virtual int ClearCaches(const StopFlag* stopFlag, const ClearFailure& onFailure = {});
-    virtual int RunApplication();
+    // Starts the application's program. 0 when it started, or -1 with
+    // `error` saying why.
+    virtual int RunApplication(std::string* error = nullptr);
     virtual int ScanFolder(const std::string& folder, int recursive, const CScanFilter& filter,
                            IFoundFileSink& sink, const StopFlag* stopFlag);
     // The identified record of one file, or none. The walk also names the

@@ -207,27 +207,44 @@ int CCacheApp::ClearCaches(const StopFlag* stopFlag, const ClearFailure& onFailu
     return failed;
 }
 
-int CCacheApp::OpenCacheFolders()
+int CCacheApp::OpenCacheFolders(std::string* error)
 {
-    if (m_dwFlags & APP_NO_OPEN_FOLDERS)
+    auto fail = [error](std::string why) {
+        if (error)
+            *error = std::move(why);
         return -1;
-    for (const std::string& folder : m_cacheFolders)
-        if (IsDirectory(folder))
-            OpenFolder(folder);
-    return 0;
+    };
+    if (m_dwFlags & APP_NO_OPEN_FOLDERS)
+        return fail("this application has no cache folders to show");
+    int shown = 0;
+    for (const std::string& folder : m_cacheFolders) {
+        if (!IsDirectory(folder))
+            continue;
+        if (OpenFolder(folder) != 0)
+            return fail("the file manager (xdg-open) could not be started: " + std::string(std::strerror(errno)));
+        ++shown;
+    }
+    return shown > 0 ? 0 : fail("none of its cache folders exists");
 }
 
-int CCacheApp::RunApplication()
+int CCacheApp::RunApplication(std::string* error)
 {
-    struct stat st;
-    if ((m_dwFlags & APP_NO_EXECUTABLE) || stat(m_strExePath.c_str(), &st) != 0 ||
-        !S_ISREG(st.st_mode))
+    auto fail = [error](std::string why) {
+        if (error)
+            *error = std::move(why);
         return -1;
-    // The outcome of the start is not examined, as with a shell start.
-    if (m_strWinePrefix.empty())
-        StartDetached({m_strExePath});
-    else
-        StartDetached({"wine", m_strExePath}, {"WINEPREFIX=" + m_strWinePrefix});
+    };
+    if (m_dwFlags & APP_NO_EXECUTABLE)
+        return fail("this application has no program to run");
+    struct stat st;
+    if (stat(m_strExePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return fail("its program " + m_strExePath + " does not exist");
+    const bool wine = !m_strWinePrefix.empty();
+    const int started = wine ? StartDetached({"wine", m_strExePath}, {"WINEPREFIX=" + m_strWinePrefix})
+                             : StartDetached({m_strExePath});
+    if (started != 0)
+        return fail((wine ? "wine could not start it: " : "its program could not be started: ") +
+                    std::string(std::strerror(errno)));
     return 0;
 }
 

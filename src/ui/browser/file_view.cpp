@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
@@ -20,7 +21,9 @@
 #include "ui/browser/find_frame.h"
 #include "ui/browser/find_status_bar.h"
 #include "ui/browser/scan_view.h"
+#include "ui/controls/folder_dialog.h"
 #include "ui/controls/list_header.h"
+#include "ui/controls/oc_file_dialog.h"
 #include "ui/framework/command_ids.h"
 #include "ui/framework/messages.h"
 
@@ -83,7 +86,16 @@ CFileView::CFileView(CFindFrame* frame, CFilterTreeNode* node)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     m_confirmPermanentDelete = [this](int count) { return ConfirmPermanentDelete(this, count); };
     m_askReplace = [this](int count) { return AskReplace(this, count); };
-    m_reportFailures = [this](const QString& title, const QString& text) { ReportFailures(this, title, text); };
+    m_reportFailures = [this](const QString& title, const QString& text) { m_pFrame->ReportFailure(title, text); };
+    m_chooseSaveTarget = [this](const QString& proposed) {
+        COCFileDialog dialog(false, QString(), proposed, QStringLiteral("All Files|*||"), this);
+        return dialog.DoModal() == QDialog::Accepted ? dialog.GetPathName() : QString();
+    };
+    m_chooseSaveFolder = [this](const QString& start) {
+        CFolderDialog dialog(QStringLiteral("Choose a folder to save files"), this);
+        dialog.SetStartFolder(start);
+        return dialog.DoModal() == QDialog::Accepted ? dialog.GetFolder() : QString();
+    };
 
     for (int column = 0; column < COLUMN_COUNT; ++column) {
         const FILE_COLUMN& info = FileColumn(column);

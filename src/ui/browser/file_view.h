@@ -31,7 +31,9 @@ class CScanView;
 // The questions the commands ask; replaceable in the view for tests.
 bool ConfirmPermanentDelete(QWidget* parent, int count);
 int AskReplace(QWidget* parent, int count);  // QMessageBox::Yes, No or Cancel
-void ReportFailures(QWidget* parent, const QString& title, const QString& text);
+// Where Save and Save All start: the last folder used while it exists, else
+// the user's Pictures, Videos or Music folder for the category.
+QString SaveStartFolder(int32_t category);
 
 class CFileView : public CFindView, public IExtractHost {
     Q_OBJECT
@@ -93,6 +95,10 @@ public:
     std::function<int(int count)> m_askReplace;  // QMessageBox::Yes, No or Cancel
     // Says which files could not be saved or deleted, and why.
     std::function<void(const QString& title, const QString& text)> m_reportFailures;
+    // The Save dialog (the path chosen, empty when cancelled) and Save All's
+    // folder chooser; replaceable for tests.
+    std::function<QString(const QString& proposedPath)> m_chooseSaveTarget;
+    std::function<QString(const QString& startFolder)> m_chooseSaveFolder;
 
     // IExtractHost, called on the extraction threads.
     bool IsScanRunning() override;

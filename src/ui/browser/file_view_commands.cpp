@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QDrag>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 
 #include "ui/common/app_settings.h"
 #include "core/save/cache_entry_files.h"
@@ -26,8 +29,6 @@
 #include "ui/browser/player_host.h"
 #include "ui/browser/properties_dialog.h"
 #include "ui/browser/scan_view.h"
-#include "ui/controls/folder_dialog.h"
-#include "ui/controls/oc_file_dialog.h"
 #include "ui/framework/command_ids.h"
 
 namespace vorlix {
@@ -39,11 +40,6 @@ bool ConfirmPermanentDelete(QWidget* parent, int count)
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-void ReportFailures(QWidget* parent, const QString& title, const QString& text)
-{
-    QMessageBox::warning(parent, title, text);
-}
-
 int AskReplace(QWidget* parent, int count)
 {
     return QMessageBox::question(
@@ -52,6 +48,18 @@ int AskReplace(QWidget* parent, int count)
                        "No saves numbered copies beside them.")
             .arg(count),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+}
+
+QString SaveStartFolder(int32_t category)
+{
+    const QString last = AppSettings().m_strLastFolder;
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QStandardPaths::StandardLocation kind = category == CATEGORY_IMAGE   ? QStandardPaths::PicturesLocation
+                                                  : category == CATEGORY_AUDIO ? QStandardPaths::MusicLocation
+                                                                               : QStandardPaths::MoviesLocation;
+    const QString folder = QStandardPaths::writableLocation(kind);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 void CFileView::Play(int id, int itemIndex)
@@ -73,12 +81,13 @@ void CFileView::SaveOne(int row)
     if (!file)
         return;
     // The naming rules of Save: never an empty or hidden name like ".swf".
-    COCFileDialog dialog(false, QString(), QString::fromStdString(SaveFileName(*file)),
-                         QStringLiteral("All Files (*.*)|*.*||"), this);
-    if (dialog.DoModal() != QDialog::Accepted)
+    const QString chosen = m_chooseSaveTarget(SaveStartFolder(Category()) + QLatin1Char('/') +
+                                              QString::fromStdString(SaveFileName(*file)));
+    if (chosen.isEmpty())
         return;
+    AppSettings().m_strLastFolder = QFileInfo(chosen).absolutePath();
     // The dialog asked before an existing file is replaced.
-    const std::string target = dialog.GetPathName().toStdString();
+    const std::string target = chosen.toStdString();
     std::string error;
     if (SaveBody(*file, target, true, nullptr, &error) != SAVE_OK)
         m_reportFailures(QStringLiteral("Save"),
@@ -93,12 +102,11 @@ void CFileView::SaveRows(const std::vector<int>& rows)
     }
     if (rows.empty())
         return;
-    CFolderDialog dialog(QStringLiteral("Choose a folder to save files"), this);
-    dialog.SetStartFolder(AppSettings().m_strLastFolder);
-    if (dialog.DoModal() != QDialog::Accepted)
+    const QString chosen = m_chooseSaveFolder(SaveStartFolder(Category()));
+    if (chosen.isEmpty())
         return;
-    AppSettings().m_strLastFolder = dialog.GetFolder();
-    const std::string folder = dialog.GetFolder().toStdString();
+    AppSettings().m_strLastFolder = chosen;
+    const std::string folder = chosen.toStdString();
     std::vector<const CFoundFile*> files;
     for (int row : rows)
         files.push_back(File(row));
@@ -143,6 +151,8 @@ void CFileView::DeleteFiles(const std::vector<int>& rows, bool permanent)
             if (!(permanent ? file.remove() : file.moveToTrash()))
                 reason = file.errorString();
         }
+        if (paths.empty())
+            failures.push_back(File(row)->m_strPath + ": its body lies in a file shared with other cache entries");
         if (!QFile::exists(QString::fromStdString(File(row)->m_strPath)))
             gone.push_back(row);
         else
@@ -165,10 +175,14 @@ void CFileView::OpenFolder(int row)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(QString::fromStdString(path)).toString()} << QString();
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 2000), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [path](QDBusPendingCallWatcher* self) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, path](QDBusPendingCallWatcher* self) {
         // No file manager answered: show the folder that holds the file.
-        if (self->isError())
-            vorlix::OpenFolder(path.substr(0, path.rfind('/') + 1));
+        const std::string folder = path.substr(0, path.rfind('/') + 1);
+        if (self->isError() && vorlix::OpenFolder(folder) != 0)
+            m_reportFailures(QStringLiteral("Open Folder"),
+                             QStringLiteral("Could not open the folder %1:\nno file manager answered, and xdg-open "
+                                            "could not be started: %2")
+                                 .arg(QString::fromStdString(folder), QString::fromLocal8Bit(std::strerror(errno))));
         self->deleteLater();
     });
 }

@@ -247,9 +247,9 @@ void CFilterPanel::FillTreeMenu(QMenu& menu, QTreeWidgetItem* item)
                 view->ClearCache(app);
         });
         add(ID_CLEAR_ALL_CACHES, true, postToAppList(ID_CLEAR_ALL_CACHES));
-        add(ID_OPEN_CACHE_FOLDER, !(flags & APP_NO_OPEN_FOLDERS), [app]() { app->m_pApp->OpenCacheFolders(); });
+        add(ID_OPEN_CACHE_FOLDER, !(flags & APP_NO_OPEN_FOLDERS), [this, app]() { m_pFrame->OpenCacheFolders(*app->m_pApp); });
         menu.addSeparator();
-        add(ID_RUN_APPLICATION, !(flags & APP_NO_EXECUTABLE), [app]() { app->m_pApp->RunApplication(); });
+        add(ID_RUN_APPLICATION, !(flags & APP_NO_EXECUTABLE), [this, app]() { m_pFrame->RunApplication(*app->m_pApp); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/browser/find_frame.h"
 
+#include <QMessageBox>
 #include <QStatusTipEvent>
 #include <algorithm>
 
@@ -187,6 +188,32 @@ void CFindFrame::SetLargeThumbnailSize(int width)
 void CFindFrame::SetSmallThumbnailSize(int width)
 {
     SetSmallThumbnailSize(width, width * 3 / 4);
+}
+
+void CFindFrame::ReportFailure(const QString& title, const QString& text)
+{
+    if (m_reportFailure)
+        m_reportFailure(title, text);
+    else
+        QMessageBox::warning(this, title, text);
+}
+
+void CFindFrame::OpenCacheFolders(CCacheApp& app)
+{
+    std::string why;
+    if (app.OpenCacheFolders(&why) != 0)
+        ReportFailure(QStringLiteral("Open Cache Folder"),
+                      QStringLiteral("Could not open the cache folders of %1:\n%2")
+                          .arg(QString::fromStdString(app.m_strName), QString::fromStdString(why)));
+}
+
+void CFindFrame::RunApplication(CCacheApp& app)
+{
+    std::string why;
+    if (app.RunApplication(&why) != 0)
+        ReportFailure(QStringLiteral("Run Application"),
+                      QStringLiteral("Could not run %1:\n%2").arg(QString::fromStdString(app.m_strName),
+                                                                 QString::fromStdString(why)));
 }
 
 bool CFindFrame::OnCommand(int id)

@@ -4,7 +4,9 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/framework/command_router.h"
@@ -41,6 +43,14 @@ public:
     void SetSmallThumbnailSize(int width);
     // The file lists created so far, of every application.
     std::vector<CFileView*> FileViews() const;
+
+    // Tells the user what failed and why: a warning box titled by the
+    // command, or m_reportFailure when set (tests).
+    void ReportFailure(const QString& title, const QString& text);
+    std::function<void(const QString& title, const QString& text)> m_reportFailure;
+    // The application commands, with a message when they fail.
+    void OpenCacheFolders(CCacheApp& app);
+    void RunApplication(CCacheApp& app);
 
     // Commands nobody on the frame's route handles go to these, in order.
     void SetOuterTargets(std::vector<ICommandTarget*> targets) { m_outerTargets = std::move(targets); }

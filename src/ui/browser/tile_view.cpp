@@ -116,11 +116,11 @@ bool CTileView::RunApplicationCommand(int id, CFilterTreeNode* appNode)
         return true;
     case ID_OPEN_CACHE_FOLDER:
         if (app)
-            app->OpenCacheFolders();
+            m_pFrame->OpenCacheFolders(*app);
         return true;
     case ID_RUN_APPLICATION:
         if (app)
-            app->RunApplication();
+            m_pFrame->RunApplication(*app);
         return true;
     }
     return false;

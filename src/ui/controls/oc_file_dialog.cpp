@@ -15,9 +15,20 @@ QString COCFileDialog::NameFilters() const
 {
     const QStringList parts = m_strFilter.split(QLatin1Char('|'));
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        if (!parts[i].isEmpty())
-            filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            continue;
+        // A description that shows its patterns already ("All Files (*.*)")
+        // gets them once; "*.*" would hide every name without a dot here.
+        QString description = parts[i];
+        if (description.endsWith(QLatin1Char(')')) && description.contains(QLatin1String(" (")))
+            description.truncate(description.lastIndexOf(QLatin1String(" (")));
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns)
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
+    }
     return filters.join(QStringLiteral(";;"));
 }
 
