@@ -151,8 +151,6 @@ void CFileView::DeleteFiles(const std::vector<int>& rows, bool permanent)
             if (!(permanent ? file.remove() : file.moveToTrash()))
                 reason = file.errorString();
         }
-        if (paths.empty())
-            failures.push_back(File(row)->m_strPath + ": its body lies in a file shared with other cache entries");
         if (!QFile::exists(QString::fromStdString(File(row)->m_strPath)))
             gone.push_back(row);
         else
