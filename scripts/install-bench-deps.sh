@@ -7,6 +7,7 @@ PACKAGES=(
   chromium firefox-esr
   ffmpeg imagemagick
   hyperfine librsvg2-bin
+  mpv
   ffmpegthumbnailer
 )
 

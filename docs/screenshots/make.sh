@@ -48,3 +48,10 @@ printf '[Profile0]\nName=default\nIsRelative=1\nPath=vx1.default\n' > "$browsers
 HOME=$browsers XDG_CONFIG_HOME=$browsers/.config XDG_CACHE_HOME=$browsers/.cache TMPDIR=$browsers/tmp \
   xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/filelist_screenshot_tour" "$here"
 ls "$here"/chromium_*.png "$here"/firefox_*.png
+
+# The play window over the same cache: a video and a sound, each paused
+# shortly after it started, with the mouse over the seek bar.
+ninja -C "$build" -j2 play_screenshot_tour plavrix
+HOME=$browsers XDG_CONFIG_HOME=$browsers/.config XDG_CACHE_HOME=$browsers/.cache TMPDIR=$browsers/tmp \
+  xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/play_screenshot_tour" "$here"
+ls "$here"/play_*.png

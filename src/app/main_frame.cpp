@@ -3,16 +3,21 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "app/play_views.h"
 #include "app/product.h"
 #include "app/update_check.h"
 #include "core/sources/cache_app.h"
-#include "ui/common/app_settings.h"
+#include "ui/browser/file_view.h"
 #include "ui/browser/find_frame.h"
+#include "ui/common/app_settings.h"
 #include "ui/framework/command_ids.h"
+#include "ui/play/play_frame.h"
+#include "ui/play/play_view.h"
 
 namespace vorlix {
 
@@ -33,11 +38,16 @@ CMainFrame::CMainFrame(ICommandTarget* application)
         connect(shortcut, &QShortcut::activated, this, &CMainFrame::ToggleFullScreen);
     }
     qApp->installEventFilter(this);
+    SetPlayerHost(this);
 }
 
 CMainFrame::~CMainFrame()
 {
+    SetPlayerHost(nullptr);
     qApp->removeEventFilter(this);
+    // The play page stops its players before the lists whose records it shows go.
+    delete m_pPlayFrame;
+    m_pPlayFrame = nullptr;
 }
 
 int CMainFrame::ShowBrowser(std::vector<std::unique_ptr<CCacheApp>> apps)
@@ -49,6 +59,44 @@ int CMainFrame::ShowBrowser(std::vector<std::unique_ptr<CCacheApp>> apps)
     }
     m_pPages->setCurrentWidget(m_pFindFrame);
     return 0;
+}
+
+int CMainFrame::ShowPlayer()
+{
+    if (!m_pPlayFrame) {
+        m_pPlayFrame = new CPlayFrame(m_pPages, &CreatePlayView);
+        m_pPlayFrame->SetOuterTargets({this, m_pApplication});
+        connect(m_pPlayFrame, &QObject::destroyed, this, [this]() { m_pPlayFrame = nullptr; });
+        m_pPages->addWidget(m_pPlayFrame);
+    }
+    m_pPages->setCurrentWidget(m_pPlayFrame);
+    return 0;
+}
+
+void CMainFrame::OpenItem(CFileView* list, int index)
+{
+    AfterOpen(m_pPlayFrame->OpenItem(list, index));
+}
+
+void CMainFrame::PlaySelected(CFileView* list)
+{
+    AfterOpen(m_pPlayFrame->PlaySelected(list));
+}
+
+void CMainFrame::PlayAll(CFileView* list)
+{
+    AfterOpen(m_pPlayFrame->PlayAll(list));
+}
+
+void CMainFrame::AfterOpen(int result)
+{
+    if (result != 0)
+        return;
+    const bool noView = !m_pPlayFrame->ActiveView();
+    m_pPlayFrame->GoBack();
+    if (noView)
+        QMessageBox::information(this, QStringLiteral("Vorlix"),
+                                 QStringLiteral("Files of this kind cannot be shown yet."));
 }
 
 void CMainFrame::ToggleFullScreen()
@@ -65,6 +113,8 @@ void CMainFrame::ToggleFullScreen()
         showFullScreen();
         m_nFullScreen = 2;
     }
+    if (m_pPlayFrame)
+        m_pPlayFrame->SetFullScreen(m_nFullScreen == 2);
 }
 
 void CMainFrame::CenterOnScreen()
@@ -102,18 +152,31 @@ int64_t CMainFrame::OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam)
 
 bool CMainFrame::OnCommand(int id)
 {
-    if (id != ID_FULL_SCREEN)
-        return false;
-    ToggleFullScreen();
-    return true;
+    switch (id) {
+    case ID_FULL_SCREEN:
+        ToggleFullScreen();
+        return true;
+    case ID_SWITCH_PAGE:
+        if (m_pFindFrame && m_pPlayFrame)
+            m_pPages->setCurrentWidget(m_pPages->currentWidget() == m_pFindFrame
+                                           ? static_cast<QWidget*>(m_pPlayFrame)
+                                           : static_cast<QWidget*>(m_pFindFrame));
+        return true;
+    }
+    return false;
 }
 
 bool CMainFrame::OnUpdateCommand(CCmdUI& cmdUI)
 {
-    if (cmdUI.m_nID != ID_FULL_SCREEN)
-        return false;
-    cmdUI.Enable(true);
-    return true;
+    switch (cmdUI.m_nID) {
+    case ID_FULL_SCREEN:
+        cmdUI.Enable(true);
+        return true;
+    case ID_SWITCH_PAGE:
+        cmdUI.Enable(m_pFindFrame && m_pPlayFrame);
+        return true;
+    }
+    return false;
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
@@ -134,6 +197,13 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // Closing from the play page only goes back to the file list.
+    if (m_pPlayFrame && m_pPages->currentWidget() == m_pPlayFrame) {
+        QMetaObject::invokeMethod(m_pPlayFrame, [frame = m_pPlayFrame]() { frame->Router()->Execute(ID_GO_BACK); },
+                                  Qt::QueuedConnection);
+        event->ignore();
+        return;
+    }
     // Closing from the browser ends the program: every scan stops, nothing is asked.
     if (m_pFindFrame)
         m_pFindFrame->CloseScans();

@@ -1,5 +1,5 @@
 // The main window: no menu bar, one full-size page at a time (the browser
-// now, the play window later), full-screen mode, the update checks.
+// or the play window), full-screen mode, the update checks.
 #pragma once
 
 #include <QStackedWidget>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/browser/player_host.h"
 #include "ui/framework/command_router.h"
 #include "ui/framework/message_target.h"
 
@@ -14,8 +15,9 @@ namespace vorlix {
 
 class CCacheApp;
 class CFindFrame;
+class CPlayFrame;
 
-class CMainFrame : public QWidget, public ICommandTarget, public CMessageTarget {
+class CMainFrame : public QWidget, public ICommandTarget, public CMessageTarget, public IPlayerHost {
     Q_OBJECT
 public:
     explicit CMainFrame(ICommandTarget* application);
@@ -24,6 +26,13 @@ public:
     // Creates the browser page on first use and shows it. 0, or -1.
     int ShowBrowser(std::vector<std::unique_ptr<CCacheApp>> apps);
     CFindFrame* FindFrame() const { return m_pFindFrame; }
+    CPlayFrame* PlayFrame() const { return m_pPlayFrame; }
+
+    // IPlayerHost: the play page, created on first use, then the file list's request.
+    int ShowPlayer() override;
+    void OpenItem(CFileView* list, int index) override;
+    void PlaySelected(CFileView* list) override;
+    void PlayAll(CFileView* list) override;
 
     void ToggleFullScreen();
     bool IsFullScreen() const { return m_nFullScreen == 2; }
@@ -45,9 +54,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Back to the list, and why, when the play page could not show the file.
+    void AfterOpen(int result);
+
     ICommandTarget* m_pApplication;
     QStackedWidget* m_pPages;
     CFindFrame* m_pFindFrame = nullptr;
+    CPlayFrame* m_pPlayFrame = nullptr;
     int m_nFullScreen = 0;  // 0 normal, 1 switching, 2 full screen
     bool m_bWasMaximized = false;
     QString m_strUpdateFeed;

@@ -1,5 +1,6 @@
 #include "components/play_component.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -72,10 +73,12 @@ std::vector<std::string> CPlayComponent::BuildCommandLine(const PLAY_REQUEST& r)
     std::string videoChain = PictureFilterChain(r.rotate, r.hFlip, r.vFlip, r.gray, r.negate);
     if (!videoChain.empty())
         line.AddOption("-vf", "%s", videoChain.c_str());
+    // A stored volume out of range must not make the player refuse its command line.
+    const int32_t volume = std::clamp(m_nVolume, 0, 200);
     if (m_nMute)
         line.AddOption("-volume", "0");
-    else if (m_nVolume != 100)
-        line.AddOption("-volume", "%d", m_nVolume);
+    else if (volume != 100)
+        line.AddOption("-volume", "%d", volume);
     if (m_nEffect >= 0)
         line.AddOption("-effect", "%d", m_nEffect);
     const std::pair<const char*, int32_t> colors[] = {{"-color1", m_nColor1}, {"-color2", m_nColor2},

@@ -162,17 +162,23 @@ bool DecodeFrameHeader(const uint8_t* header, COPYDATA_RECORD& record, uint32_t&
     return record.message == WM_COPYDATA_MESSAGE || cbData == 0;
 }
 
-bool CopyDataSend(uint64_t windowId, const COPYDATA_RECORD& record, int64_t& result, int timeoutMs)
+CopyDataDelivery CopyDataDeliver(uint64_t windowId, const COPYDATA_RECORD& record, int64_t& result, int timeoutMs)
 {
     int fd = ConnectAndWrite(windowId, record);
     if (fd < 0)
-        return false;
+        return CopyDataDelivery::UNREACHABLE;
     uint8_t answer[8];
     bool ok = ReadAll(fd, answer, sizeof(answer), timeoutMs);
     close(fd);
-    if (ok)
-        result = GetI64(answer);
-    return ok;
+    if (!ok)
+        return CopyDataDelivery::NO_ANSWER;
+    result = GetI64(answer);
+    return CopyDataDelivery::ANSWERED;
+}
+
+bool CopyDataSend(uint64_t windowId, const COPYDATA_RECORD& record, int64_t& result, int timeoutMs)
+{
+    return CopyDataDeliver(windowId, record, result, timeoutMs) == CopyDataDelivery::ANSWERED;
 }
 
 bool CopyDataPost(uint64_t windowId, const COPYDATA_RECORD& record)

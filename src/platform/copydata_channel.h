@@ -39,6 +39,14 @@ std::string CopyDataEndpoint(uint64_t windowId);
 std::vector<uint8_t> EncodeFrame(const COPYDATA_RECORD& record);
 bool DecodeFrameHeader(const uint8_t* header, COPYDATA_RECORD& record, uint32_t& cbData);
 
+enum class CopyDataDelivery {
+    ANSWERED,     // handled, result set
+    NO_ANSWER,    // handed over, but no answer in time (a busy receiver) or a cut connection
+    UNREACHABLE,  // no endpoint, nobody listening: the window is gone
+};
+// Sends a record and tells how far it got.
+CopyDataDelivery CopyDataDeliver(uint64_t windowId, const COPYDATA_RECORD& record, int64_t& result,
+                                 int timeoutMs = COPYDATA_SEND_TIMEOUT_MS);
 // Sends a record and waits for the receiver's result. Returns false when the
 // window has no endpoint, or on any failure or time-out.
 bool CopyDataSend(uint64_t windowId, const COPYDATA_RECORD& record, int64_t& result,

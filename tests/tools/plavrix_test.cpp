@@ -1,3 +1,4 @@
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -34,6 +35,11 @@ public:
             m_id = (static_cast<uint64_t>(getpid()) << 8) + 99;
         }
         m_listener.Listen(m_id, [this](const COPYDATA_RECORD& record) {
+            // A window busy for a while, once.
+            if (m_nBusyType != 0 && record.data.size() > 8 && GetBlockI32(record.data.data(), 4) == m_nBusyType) {
+                m_nBusyType = 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_nBusyMs));
+            }
             std::lock_guard<std::mutex> lock(m_mutex);
             m_records.push_back(record);
             m_changed.notify_all();
@@ -62,6 +68,13 @@ public:
         return record;
     }
 
+    // The pointer moves into `window`, as a user's mouse would.
+    void MovePointerInto(uint64_t window)
+    {
+        XWarpPointer(m_pDisplay, 0, window, 0, 0, 0, 0, 4, 4);
+        XFlush(m_pDisplay);
+    }
+
     uint64_t ParentOf(uint64_t window) const
     {
         Window root = 0, parent = 0, *children = nullptr;
@@ -72,6 +85,10 @@ public:
             XFree(children);
         return parent;
     }
+
+    // The next notification of this type is answered only after `ms`.
+    std::atomic<int32_t> m_nBusyType{0};
+    int m_nBusyMs = 0;
 
 private:
     Display* m_pDisplay = nullptr;
@@ -161,6 +178,76 @@ TEST(Plavrix, PlaysAndFollowsCommandsEndToEnd)
     play.join();
     EXPECT_EQ(result, 1);  // a stop was asked
     EXPECT_EQ(control.GetState(), PLAYER_IDLE);
+}
+
+// Starts `input` for the window and waits until it has opened.
+COPYDATA_RECORD StartPlaying(CPlayWindow& window, CPlayerControl& control, const std::string& input, int& result,
+                             std::thread& play, const char* videoDriver = "null")
+{
+    control.Init(ResolveComponentPaths(VORLIX_BIN_DIR).player, window.Id());
+    control.m_strVideoDriver = videoDriver;
+    control.m_strAudioDriver = "null";
+    control.m_request.input = input;
+    control.m_nState = PLAYER_STARTING;
+    play = std::thread([&] { result = control.PlayBlocking(); });
+    return WaitFor(window, control, PLAYER_NOTIFY_OPENED);
+}
+
+TEST(Plavrix, RelativeSeeksAreExact)
+{
+    // Key frames every 2 s: +1 s from 1.3 s must land near 2.3 s, not on 4.0 s.
+    CPlayWindow window;
+    CPlayerControl control;
+    int result = 0;
+    std::thread play;
+    StartPlaying(window, control, Fixture("long.webm"), result, play);
+    EXPECT_EQ(control.TogglePause(), 1);
+    WaitFor(window, control, PLAYER_NOTIFY_PAUSE);
+    EXPECT_EQ(control.Seek(1300000, false), 1);
+    EXPECT_EQ(control.Seek(1000000, true), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(control.TogglePause(), 1);
+    WaitFor(window, control, PLAYER_NOTIFY_PAUSE);
+    COPYDATA_RECORD progress = WaitFor(window, control, PLAYER_NOTIFY_PROGRESS);
+    EXPECT_GE(I64(progress, 1448 + 16), 2200000);
+    EXPECT_LT(I64(progress, 1448 + 16), 3300000);
+    control.Stop(2);
+    play.join();
+}
+
+TEST(Plavrix, ABusyWindowDoesNotEndPlayback)
+{
+    // The window answers its first progress report only after the send time-out.
+    CPlayWindow window;
+    window.m_nBusyMs = COPYDATA_SEND_TIMEOUT_MS + 1000;
+    window.m_nBusyType = PLAYER_NOTIFY_PROGRESS;
+    CPlayerControl control;
+    int result = -1;
+    std::thread play;
+    StartPlaying(window, control, Fixture("clip.webm"), result, play);
+    WaitFor(window, control, PLAYER_NOTIFY_STOPPED);
+    play.join();
+    EXPECT_EQ(result, 0) << "played to the end";
+}
+
+TEST(Plavrix, PostsInputWhenThePointerComesToThePicture)
+{
+    CPlayWindow window;
+    if (!window.HasDisplay())
+        GTEST_SKIP() << "no X display";
+    CPlayerControl control;
+    int result = 0;
+    std::thread play;
+    const COPYDATA_RECORD opened = StartPlaying(window, control, Fixture("long.webm"), result, play, "x11");
+    window.MovePointerInto(static_cast<uint32_t>(I32(opened, 1064)));
+    COPYDATA_RECORD record = window.Next();
+    while (!record.data.empty() && record.message == WM_COPYDATA_MESSAGE)
+        record = window.Next();
+    EXPECT_EQ(record.message, WM_PLAYER_INPUT);
+    EXPECT_EQ(record.wParam, 0x0200);
+    EXPECT_TRUE(record.data.empty());
+    control.Stop(2);
+    play.join();
 }
 
 TEST(Plavrix, RefusesWhatItCannotPlay)

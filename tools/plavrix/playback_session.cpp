@@ -16,6 +16,7 @@ constexpr auto PROGRESS_INTERVAL = std::chrono::milliseconds(250);
 constexpr auto OPEN_TIMEOUT = std::chrono::seconds(30);
 // Ids above X11's 29-bit resource ids name the player when it has no window.
 constexpr uint32_t WINDOWLESS_ID_BASE = 0x20000000;
+constexpr int64_t WM_MOUSEMOVE = 0x0200;
 
 void CopyText(uint8_t* block, size_t offset, size_t size, const std::string& text)
 {
@@ -37,6 +38,8 @@ CPlaybackSession::CPlaybackSession(const PLAYER_ARGS& args) : m_args(args) {}
 CPlaybackSession::~CPlaybackSession()
 {
     m_listener.Close();
+    // The last notifications (stopped) reach the window before libmpv goes.
+    m_pNotify.reset();
     if (m_pMpv)
         mpv_terminate_destroy(m_pMpv);
 }
@@ -63,6 +66,8 @@ std::string CPlaybackSession::GetString(const char* name) const
 
 bool CPlaybackSession::Start(std::string& error)
 {
+    if (m_args.playWindow)
+        m_pNotify = std::make_unique<CNotifyQueue>(m_args.playWindow);
     bool windowless = m_args.videoDriver == "null";
     if (m_args.playWindow && !windowless) {
         if (!m_window.Create(m_args.playWindow, error))
@@ -89,6 +94,8 @@ bool CPlaybackSession::Start(std::string& error)
     set("access-references", "no");
     set("input-default-bindings", "no");
     set("input-vo-keyboard", "no");
+    // The program's window gets the clicks, double-clicks and the wheel over the picture.
+    set("input-cursor", "no");
     set("osc", "no");
     set("idle", "no");
     set("keep-open", "no");
@@ -153,18 +160,12 @@ std::string CPlaybackSession::VisualisationGraph() const
            std::to_string(BARS * step) + "x" + std::to_string(HEIGHT) + " [bg]; [bg][fg] overlay=shortest=1 [vo]";
 }
 
-bool CPlaybackSession::Notify(PLAYER_NOTIFY& notify)
+void CPlaybackSession::Notify(PLAYER_NOTIFY& notify)
 {
-    if (!m_args.playWindow)
-        return true;
+    if (!m_pNotify)
+        return;
     notify.context = m_args.context;
-    COPYDATA_RECORD record;
-    record.dwData = PLAYER_NOTIFY_DATA;
-    record.data = EncodePlayerNotify(notify);
-    int64_t result = 0;
-    if (!CopyDataSend(m_args.playWindow, record, result))
-        m_bWindowGone = true;
-    return !m_bWindowGone;
+    m_pNotify->Push(notify);
 }
 
 void CPlaybackSession::FillStatus(STATUS_BLOCK& status) const
@@ -229,6 +230,17 @@ void CPlaybackSession::OnFileLoaded()
     alarm(0);  // opened: from now on the file's length is the limit
     Notify(opened);
     m_lastProgress = std::chrono::steady_clock::now();
+}
+
+void CPlaybackSession::PostInput()
+{
+    if (!m_args.playWindow)
+        return;
+    // The user is at the picture: told to the window, which passes it on.
+    COPYDATA_RECORD record;
+    record.message = WM_PLAYER_INPUT;
+    record.wParam = WM_MOUSEMOVE;
+    CopyDataPost(m_args.playWindow, record);
 }
 
 void CPlaybackSession::SendProgress()
@@ -297,8 +309,9 @@ int64_t CPlaybackSession::OnCommand(const COPYDATA_RECORD& record)
         return mpv_command(m_pMpv, args) >= 0 ? 1 : 0;
     }
     case PLAYER_CMD_SEEK: {
+        // Exact: a relative step lands where asked, not on the next key frame.
         std::string seconds = std::to_string(static_cast<double>(command.value1) / 1e6);
-        const char* args[] = {"seek", seconds.c_str(), command.value2 ? "relative" : "absolute", nullptr};
+        const char* args[] = {"seek", seconds.c_str(), command.value2 ? "relative+exact" : "absolute+exact", nullptr};
         return mpv_command(m_pMpv, args) >= 0 ? 1 : 0;
     }
     case PLAYER_CMD_VOLUME: {
@@ -331,7 +344,9 @@ int CPlaybackSession::Run()
         }
         if (m_bOpened && !m_bPaused && now - m_lastProgress >= PROGRESS_INTERVAL)
             SendProgress();
-        if (m_bWindowGone) {
+        if (m_window.TakePointerEntered())
+            PostInput();
+        if (m_pNotify && m_pNotify->IsWindowGone()) {
             std::fprintf(stderr, "plavrix: the play window is gone\n");
             return 1;
         }

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "components/player_protocol.h"
+#include "notify_queue.h"
 #include "player_arguments.h"
 #include "video_window.h"
 
@@ -33,8 +35,9 @@ private:
     bool HandleEvent(const mpv_event& event, int& code);
     void OnFileLoaded();
     void SendProgress();
-    // False when the play window is gone.
-    bool Notify(PLAYER_NOTIFY& notify);
+    void PostInput();
+    // Queued for the play window, which may be busy for a while.
+    void Notify(PLAYER_NOTIFY& notify);
     int64_t OnCommand(const COPYDATA_RECORD& record);
     double GetDouble(const char* name, double fallback) const;
     int64_t GetInt(const char* name) const;
@@ -46,9 +49,9 @@ private:
     CVideoWindow m_window;
     uint32_t m_nWindowId = 0;
     CCopyDataListener m_listener;
+    std::unique_ptr<CNotifyQueue> m_pNotify;  // with a play window only
     bool m_bOpened = false;
     bool m_bPaused = false;
-    bool m_bWindowGone = false;
     std::chrono::steady_clock::time_point m_lastProgress;
 };
 

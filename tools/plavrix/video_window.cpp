@@ -44,6 +44,8 @@ bool CVideoWindow::Create(uint64_t parent, std::string& error)
     unsigned long black = BlackPixel(m_pDisplay, DefaultScreen(m_pDisplay));
     m_window = XCreateSimpleWindow(m_pDisplay, parent, 0, 0, attributes.width > 0 ? attributes.width : 1,
                                    attributes.height > 0 ? attributes.height : 1, 0, black, black);
+    // Only crossings: buttons and motion pass on to the play window.
+    XSelectInput(m_pDisplay, m_window, EnterWindowMask);
     XMapWindow(m_pDisplay, m_window);
     XSync(m_pDisplay, False);
     if (g_xError) {
@@ -51,6 +53,17 @@ bool CVideoWindow::Create(uint64_t parent, std::string& error)
         return false;
     }
     return true;
+}
+
+bool CVideoWindow::TakePointerEntered()
+{
+    bool entered = false;
+    while (m_pDisplay && XPending(m_pDisplay) > 0) {
+        XEvent event;
+        XNextEvent(m_pDisplay, &event);
+        entered = entered || event.type == EnterNotify;
+    }
+    return entered;
 }
 
 }  // namespace vorlix

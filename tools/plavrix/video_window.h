@@ -20,6 +20,9 @@ public:
     // no display or no such parent.
     bool Create(uint64_t parent, std::string& error);
     uint32_t Id() const { return static_cast<uint32_t>(m_window); }
+    // True when the pointer came into the window since the last call; the
+    // mouse's clicks and moves themselves are left to the program's window.
+    bool TakePointerEntered();
 
 private:
     Display* m_pDisplay = nullptr;

@@ -171,6 +171,10 @@ bool CScanView::OnCommand(int id)
         if (selected >= 0)
             m_pFrame->Panel()->SelectNode(ItemNode(selected));
         return true;
+    case ID_PLAY_ALL:
+        if (files)
+            files->OnCommand(ID_PLAY_ALL);
+        return true;
     case ID_REMOVE_ALL_ITEMS:
         if (files) {
             files->RemoveAllItems();
@@ -199,6 +203,7 @@ bool CScanView::OnUpdateCommand(CCmdUI& cmdUI)
     case ID_RESCAN:
         cmdUI.Enable(true);
         return true;
+    case ID_PLAY_ALL:
     case ID_REMOVE_ALL_ITEMS:
         cmdUI.Enable(files && files->count() > 0);
         return true;
