@@ -1,5 +1,6 @@
 #include "platform/copydata_channel.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -134,7 +135,15 @@ std::string CopyDataFolder()
 std::string CopyDataEndpoint(uint64_t windowId)
 {
     std::string folder = CopyDataFolder();
-    return folder.empty() ? folder : folder + "/wnd-" + std::to_string(windowId);
+    if (folder.empty())
+        return folder;
+    // X11 window ids are unique on one display only: two displays of one
+    // user (a second session, test servers side by side) must not share names.
+    std::string display;
+    if (const char* name = std::getenv("DISPLAY"))
+        for (const char* c = name; *c && display.size() < 64; ++c)
+            display += std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' ? *c : '_';
+    return folder + "/wnd-" + (display.empty() ? "" : display + "-") + std::to_string(windowId);
 }
 
 std::vector<uint8_t> EncodeFrame(const COPYDATA_RECORD& record)

@@ -30,7 +30,8 @@ struct COPYDATA_RECORD {
 // created with mode 0700 when missing; "" when it is missing and cannot be
 // made, or is not a folder of ours with that mode.
 std::string CopyDataFolder();
-// The socket of window `windowId`; "" when there is no usable folder.
+// The socket of window `windowId` on this process's X display ($DISPLAY);
+// "" when there is no usable folder.
 std::string CopyDataEndpoint(uint64_t windowId);
 
 // Frame encoding, shared by both ends. DecodeFrameHeader checks the header

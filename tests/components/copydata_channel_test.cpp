@@ -99,7 +99,15 @@ TEST(CopyDataChannel, EndpointFolderIsPrivate)
     struct stat st;
     ASSERT_EQ(lstat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // Window ids repeat across displays: the display is part of the name.
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    setenv("DISPLAY", "host:12.0", 1);
+    EXPECT_EQ(CopyDataEndpoint(42), folder + "/wnd-host_12.0-42");
+    unsetenv("DISPLAY");
     EXPECT_EQ(CopyDataEndpoint(42), folder + "/wnd-42");
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
 }
 
 // Writes raw bytes to an endpoint; true when an answer came back.

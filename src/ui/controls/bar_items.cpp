@@ -218,7 +218,7 @@ QColor CTextColors::For(int state) const
     return state == BAR_STATE_HOVERED ? m_hovered : m_normal;
 }
 
-void CBarButton::SetBackStrip(const CImageStrip& strip, int mode, bool redraw)
+void CBarStripItem::SetBackStrip(const CImageStrip& strip, int mode, bool redraw)
 {
     m_back.m_images = strip;
     m_back.m_nMode = mode;
@@ -226,16 +226,16 @@ void CBarButton::SetBackStrip(const CImageStrip& strip, int mode, bool redraw)
         Redraw();
 }
 
+void CBarStripItem::DrawBack(QPainter& painter, const QRect& rect, int state) const
+{
+    m_back.Draw(painter, rect, state);
+}
+
 void CBarButton::SetForeImages(const CImageStrip& strip, bool redraw)
 {
     m_fore = strip;
     if (redraw)
         Redraw();
-}
-
-void CBarButton::DrawBack(QPainter& painter, const QRect& rect, int state) const
-{
-    m_back.Draw(painter, rect, state);
 }
 
 void CBarButton::DrawFore(QPainter& painter, const QRect& rect, int state) const
@@ -280,24 +280,11 @@ void CBarTextButton::DrawFore(QPainter& painter, const QRect& rect, int state) c
                      painter.fontMetrics().elidedText(m_strText, Qt::ElideRight, text.width()));
 }
 
-void CBarText::SetBackStrip(const CImageStrip& strip, int mode, bool redraw)
-{
-    m_back.m_images = strip;
-    m_back.m_nMode = mode;
-    if (redraw)
-        Redraw();
-}
-
 void CBarText::SetText(const QString& text, bool redraw)
 {
     m_strText = text;
     if (redraw)
         Redraw();
-}
-
-void CBarText::DrawBack(QPainter& painter, const QRect& rect, int state) const
-{
-    m_back.Draw(painter, rect, state);
 }
 
 void CBarText::DrawFore(QPainter& painter, const QRect& rect, int state) const

@@ -112,19 +112,28 @@ struct CTextColors {
     QColor For(int state) const;
 };
 
-class CBarButton : public CBarItem {
+// An item drawn on a back strip, clicked like a button.
+class CBarStripItem : public CBarItem {
 public:
     using CBarItem::CBarItem;
     bool OnMouse(BAR_MOUSE message, QPoint point) override { return OnButtonMouse(message, point); }
     void SetBackStrip(const CImageStrip& strip, int mode, bool redraw);
+
+protected:
+    void DrawBack(QPainter& painter, const QRect& rect, int state) const override;
+
+    CBackStrip m_back;
+};
+
+class CBarButton : public CBarStripItem {
+public:
+    using CBarStripItem::CBarStripItem;
     // One image per state, drawn centred.
     void SetForeImages(const CImageStrip& strip, bool redraw);
 
 protected:
-    void DrawBack(QPainter& painter, const QRect& rect, int state) const override;
     void DrawFore(QPainter& painter, const QRect& rect, int state) const override;
 
-    CBackStrip m_back;
     CImageStrip m_fore;
 };
 
@@ -145,11 +154,9 @@ protected:
     bool m_bFont = false;
 };
 
-class CBarText : public CBarItem {
+class CBarText : public CBarStripItem {
 public:
-    using CBarItem::CBarItem;
-    bool OnMouse(BAR_MOUSE message, QPoint point) override { return OnButtonMouse(message, point); }
-    void SetBackStrip(const CImageStrip& strip, int mode, bool redraw);
+    using CBarStripItem::CBarStripItem;
     void SetText(const QString& text, bool redraw);
     QString Text() const { return m_strText; }
     void SetFont(const QFont& font) { m_font = font; m_bFont = true; }
@@ -157,12 +164,10 @@ public:
     CTextColors m_colors;
 
 protected:
-    void DrawBack(QPainter& painter, const QRect& rect, int state) const override;
     void DrawFore(QPainter& painter, const QRect& rect, int state) const override;
     // The colour of the text in a state; a derived item may dim it further.
     virtual QColor TextColor(int state) const { return m_colors.For(state); }
 
-    CBackStrip m_back;
     QString m_strText;
     QFont m_font;
     bool m_bFont = false;
