@@ -1,5 +1,6 @@
 #include "ui/play/play_view.h"
 
+#include <QMessageBox>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -125,7 +126,7 @@ bool CPlayView::OnUpdateCommand(CCmdUI& cmdUI)
 void CPlayView::SaveFile()
 {
     if (m_nIndex != -1 && m_pFile)
-        SaveFileAs(this, *m_pFile, [this](const QString& text) { ReportFailures(this, QStringLiteral("Save"), text); });
+        SaveFileAs(this, *m_pFile, [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Save"), text); });
 }
 
 void CPlayView::resizeEvent(QResizeEvent* event)
