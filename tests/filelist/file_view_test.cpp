@@ -782,5 +782,24 @@ TEST_F(FileViewTest, ApplicationCommandsSayWhyTheyFailed)
               QStringLiteral("Open Cache Folder | Could not open the cache folders of Test:\nnone of its cache folders exists"));
 }
 
+// Once the walk has ended, the scan tile's Stop still stops the thumbnails
+// that are being made.
+TEST_F(FileViewTest, StopOnTheScanViewStopsExtractionAfterTheWalk)
+{
+    CopyFixture(QStringLiteral("big.jpg"), QStringLiteral("p"), QStringLiteral("jpg"), 120);
+    CFileView* files = Open(CATEGORY_IMAGE, false);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !Scan()->IsScanBusy(); }, WAIT_MS));
+    ASSERT_TRUE(files->IsExtractBusy()) << "the list must still be busy for this test to mean anything";
+    CCmdUI stop;
+    stop.m_nID = ID_STOP;
+    ASSERT_TRUE(Scan()->OnUpdateCommand(stop));
+    EXPECT_TRUE(stop.m_bEnabled);
+    EXPECT_TRUE(Scan()->OnCommand(ID_STOP));
+    EXPECT_FALSE(files->IsExtractBusy());
+    EXPECT_GT(files->WaitingCount(), 0) << "the rest waits: the list is partial";
+    ASSERT_TRUE(Scan()->OnUpdateCommand(stop));
+    EXPECT_FALSE(stop.m_bEnabled);
+}
+
 }  // namespace
 }  // namespace vorlix

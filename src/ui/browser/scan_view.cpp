@@ -207,9 +207,14 @@ bool CScanView::OnUpdateCommand(CCmdUI& cmdUI)
     case ID_REMOVE_ALL_ITEMS:
         cmdUI.Enable(files && files->count() > 0);
         return true;
-    case ID_STOP:
-        cmdUI.Enable(IsScanBusy());
+    case ID_STOP: {
+        // Thumbnails still being made after the walk: Stop ends that too.
+        bool busy = IsScanBusy();
+        for (int i = 0; i < 4 && !busy; ++i)
+            busy = CategoryView(i) && CategoryView(i)->IsExtractBusy();
+        cmdUI.Enable(busy);
         return true;
+    }
     }
     return false;
 }
