@@ -797,6 +797,7 @@ TEST_F(FileViewTest, StopOnTheScanViewStopsExtractionAfterTheWalk)
     EXPECT_TRUE(Scan()->OnCommand(ID_STOP));
     EXPECT_FALSE(files->IsExtractBusy());
     EXPECT_GT(files->WaitingCount(), 0) << "the rest waits: the list is partial";
+    EXPECT_EQ(Scan()->TileLabel(CATEGORY_IMAGE - 1), QStringLiteral("120 image (stopped)"));
     ASSERT_TRUE(Scan()->OnUpdateCommand(stop));
     EXPECT_FALSE(stop.m_bEnabled);
 }

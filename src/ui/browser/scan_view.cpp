@@ -60,6 +60,7 @@ int CScanView::StartScan()
         m_pFrame->Panel()->RefreshNode(category);
     }
     m_nScanState.store(SCAN_RUN, std::memory_order_relaxed);
+    m_bWalkCut = false;
     try {
         m_pScanThread = std::make_unique<std::thread>([this]() {
             RunScan();
@@ -77,6 +78,8 @@ int CScanView::StartScan()
 void CScanView::StopScan(int32_t state)
 {
     m_nScanState.store(state, std::memory_order_relaxed);
+    if (m_pScanThread)
+        m_bWalkCut = true;
     // A rescan started while we waited is stopped too: the latest request wins.
     while (m_pScanThread)
         WaitForMessage(WM_SCAN_DONE);
@@ -242,8 +245,12 @@ QString CScanView::TileLabel(int index) const
     if (!category)
         return {};
     const CFileView* files = static_cast<const CFileView*>(category->m_pView);
-    if (files && (category->m_dwFlags & NODE_INCLUDED))
-        return QStringLiteral("%1 %2").arg(files->count()).arg(category->m_strName).toLower();
+    if (files && (category->m_dwFlags & NODE_INCLUDED)) {
+        // A list that a stop left partial says so: files not found, or details not made.
+        const bool partial = !IsScanBusy() && (m_bWalkCut || (!files->IsExtractBusy() && files->WaitingCount() > 0));
+        const QString label = QStringLiteral("%1 %2").arg(files->count()).arg(category->m_strName).toLower();
+        return partial ? label + QStringLiteral(" (stopped)") : label;
+    }
     return category->m_strName;
 }
 

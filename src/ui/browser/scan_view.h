@@ -61,6 +61,7 @@ private:
 
     std::unique_ptr<std::thread> m_pScanThread;
     StopFlag m_nScanState{SCAN_RUN};
+    bool m_bWalkCut = false;  // the last walk was stopped before its end
     CScanFilter m_filter{0xFFFF, 0, 0};
 };
 
