@@ -163,7 +163,8 @@ void CFileView::AddFile(std::unique_ptr<CFoundFile> file)
     const uint64_t key = m_nNextKey++;
     auto* entry = new CFileItem(std::move(file), key);
     m_items.emplace(key, entry);
-    m_waiting.push_back(key);
+    if (ExtractThreadCount(Category()) > 0)  // Flash lists have nothing to extract
+        m_waiting.push_back(key);
     addItem(entry);
 }
 
