@@ -31,6 +31,7 @@ class CScanView;
 // The questions the commands ask; replaceable in the view for tests.
 bool ConfirmPermanentDelete(QWidget* parent, int count);
 int AskReplace(QWidget* parent, int count);  // QMessageBox::Yes, No or Cancel
+void ReportFailures(QWidget* parent, const QString& title, const QString& text);
 // Where Save and Save All start: the last folder used while it exists, else
 // the user's Pictures, Videos or Music folder for the category.
 QString SaveStartFolder(int32_t category);

@@ -40,6 +40,11 @@ bool ConfirmPermanentDelete(QWidget* parent, int count)
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+void ReportFailures(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::warning(parent, title, text);
+}
+
 int AskReplace(QWidget* parent, int count)
 {
     return QMessageBox::question(

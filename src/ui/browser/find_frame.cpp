@@ -1,6 +1,5 @@
 #include "ui/browser/find_frame.h"
 
-#include <QMessageBox>
 #include <QStatusTipEvent>
 #include <algorithm>
 
@@ -195,7 +194,7 @@ void CFindFrame::ReportFailure(const QString& title, const QString& text)
     if (m_reportFailure)
         m_reportFailure(title, text);
     else
-        QMessageBox::warning(this, title, text);
+        ReportFailures(this, title, text);
 }
 
 void CFindFrame::OpenCacheFolders(CCacheApp& app)
