@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Vorlix twice (plain, and with AddressSanitizer
-# and UndefinedBehaviorSanitizer) and runs every test in both builds.
+# and UndefinedBehaviorSanitizer) and runs every test in both builds; then the
+# scan and extraction tests once more under ThreadSanitizer (build-tsan/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,10 @@ run_suite() {
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVORLIX_SANITIZE=ON
+
+# ThreadSanitizer over the threaded parts: the scan walk and the extraction
+# workers (their tests only, to keep the run short).
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIX_TSAN=ON >/dev/null
+cmake --build build-tsan -j "$jobs" --target test_scanner filelist_extraction_test sondrix codrix
+build-tsan/tests/test_scanner
+build-tsan/tests/filelist_extraction_test
