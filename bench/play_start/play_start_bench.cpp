@@ -1,6 +1,6 @@
 // Time to the first frame on the screen, as a user sees it:
-//   bench_play_start window FOLDER RUNS   double-click on the first video of a
-//                                         folder's list in the window
+//   bench_play_start window FOLDER RUNS   open the first video of a folder's
+//                                         list in the window, as a double-click does
 //   bench_play_start mpv FILE RUNS        `mpv FILE` started as from a shell
 // A frame counts as shown when a strongly coloured pixel (the test pattern)
 // appears where the video goes. Prints the median and the runs in ms.
@@ -105,15 +105,19 @@ std::vector<double> RunWindow(const QString& folder, int runs)
     QTest::qWaitFor([&]() { return !files->IsExtractBusy(); }, TIMEOUT_MS);
     std::vector<double> times;
     for (int i = 0; i < runs && files->count() > 0; ++i) {
-        const QPoint item = files->visualItemRect(files->item(0)).center();
         QElapsedTimer start;
         start.start();
-        QTest::mouseDClick(files->viewport(), Qt::LeftButton, Qt::NoModifier, item);
-        auto* media = static_cast<CMediaView*>(main.PlayFrame()->ViewOf(CATEGORY_VIDEO));
-        const QWidget* player = media->Player();
+        // What a double-click on the item runs.
+        if (main.ShowPlayer() == 0)
+            main.OpenItem(files, 0);
+        CMediaView* media = nullptr;
         times.push_back(Until(start, [&]() {
-            return HasColour(QRect(player->mapToGlobal(QPoint(0, 0)), player->size()));
+            media = main.PlayFrame() ? static_cast<CMediaView*>(main.PlayFrame()->ViewOf(CATEGORY_VIDEO)) : nullptr;
+            const QWidget* player = media ? media->Player() : nullptr;
+            return player && HasColour(QRect(player->mapToGlobal(QPoint(0, 0)), player->size()));
         }));
+        if (!media)
+            break;
         main.PlayFrame()->GoBack();
         QTest::qWaitFor([&]() { return !media->Player()->HasPlayThread(); }, TIMEOUT_MS);
         QTest::qWait(300);

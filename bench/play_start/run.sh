@@ -22,5 +22,5 @@ run() { xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/bench_play_start" "$@
 mpv_out=$(run mpv "$media/clip.mp4" "$runs")
 ours=$(run window "$media" "$runs")
 echo "mpv FILE:               median $(cut -d' ' -f1 <<<"$mpv_out") ms  (runs: $(cut -d' ' -f2- <<<"$mpv_out"))"
-echo "double-click in Vorlix: median $(cut -d' ' -f1 <<<"$ours") ms  (runs: $(cut -d' ' -f2- <<<"$ours"))"
+echo "open in Vorlix:         median $(cut -d' ' -f1 <<<"$ours") ms  (runs: $(cut -d' ' -f2- <<<"$ours"))"
 python3 -c "print('Vorlix / mpv = %.2f' % ($(cut -d' ' -f1 <<<"$ours") / $(cut -d' ' -f1 <<<"$mpv_out")))"
