@@ -253,12 +253,12 @@ TEST_F(MediaPlayTest, DoubleClickOnThePictureGoesBack)
 
 TEST_F(MediaPlayTest, SoundPlaysWithItsVisualisation)
 {
+    // The cached tone lasts one second, too short to be sure of a frame on a
+    // busy machine: a tone of four seconds beside it.
+    QFile::copy(QStringLiteral(VORLIX_FIXTURES "/media/long_tone.ogg"),
+                m_dir.filePath(QStringLiteral("cache/long_tone.ogg")));
     CFileView* sounds = OpenList(CATEGORY_AUDIO);
-    ASSERT_GE(sounds->count(), 1);
-    int ogg = -1;
-    for (int i = 0; i < sounds->count(); ++i)
-        if (sounds->File(i)->m_strFormat == "ogg")
-            ogg = i;
+    const int ogg = Row(sounds, "long_tone.ogg");
     ASSERT_GE(ogg, 0);
     sounds->clearSelection();
     sounds->item(ogg)->setSelected(true);
