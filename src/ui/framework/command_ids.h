@@ -67,6 +67,9 @@ enum : int {
     ID_OPTIONS_MENU = 32938,
     ID_COLUMN_THUMBNAIL = 40000,  // to 40007: show or hide a file-list column
     ID_COLUMN_URL = 40007,
+    ID_BACKGROUND_WHITE = 40010,  // to 40012: the image viewer's background
+    ID_BACKGROUND_BLACK = 40011,
+    ID_BACKGROUND_HATCH = 40012,
     ID_APP_ABOUT = 57664,
     ID_VIEW_STATUS_BAR = 59393,
     ID_INDICATOR_APPLICATION = 59142,
