@@ -55,3 +55,12 @@ ninja -C "$build" -j2 play_screenshot_tour plavrix
 HOME=$browsers XDG_CONFIG_HOME=$browsers/.config XDG_CACHE_HOME=$browsers/.cache TMPDIR=$browsers/tmp \
   xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/play_screenshot_tour" "$here"
 ls "$here"/play_*.png
+
+# The image viewer (hatched at 100 %, then black and fitted), the Flash
+# viewer and a cached picture's Properties.
+ninja -C "$build" -j2 viewers_screenshot_tour
+cp "$root/tests/fixtures/fuzz/swf-header/cws.swf" "$browsers/tmp/movie"
+head -c 9000 /dev/zero >> "$browsers/tmp/movie"
+HOME=$browsers XDG_CONFIG_HOME=$browsers/.config XDG_CACHE_HOME=$browsers/.cache TMPDIR=$browsers/tmp \
+  xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/viewers_screenshot_tour" "$here"
+ls "$here"/view_*.png "$here"/properties.png
