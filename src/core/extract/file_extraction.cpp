@@ -2,8 +2,11 @@
 
 #include <cctype>
 
+#include <unistd.h>
+
 #include "core/extract/frame_deviation.h"
 #include "core/save/save_name.h"
+#include "platform/decoded_size.h"
 #include "platform/temp_file.h"
 
 namespace vorlix {
@@ -37,6 +40,22 @@ int ClaimInfo(CFoundFile& file)
         return 1;
     file.m_wState |= STATE_INFO_BUSY;
     return -1;
+}
+
+// An encoded body's size becomes what Save writes; decoded once, and left
+// as stored when the stream cannot be decoded to its end.
+void TakeDecodedSize(CFoundFile& file)
+{
+    if (!file.m_bEncodedSize)
+        return;
+    file.m_bEncodedSize = false;
+    int fd = OpenRegularFile(file.m_strPath);
+    if (fd < 0)
+        return;
+    const int64_t size = DecodedBodySize(fd, file.m_body);
+    close(fd);
+    if (size >= 0)
+        file.m_nSize = size;
 }
 
 // Keeps the picture as the record's thumbnail, scaled down to the box when
@@ -96,6 +115,7 @@ int ReadMediaInfo(CFoundFile& file, IMediaTools& tools, const StopFlag* stopFlag
     int claim = ClaimInfo(file);
     if (claim >= 0)
         return claim;
+    TakeDecodedSize(file);
     std::vector<std::string> extra;
     if (!ToolRangeArgument(file, extra) || tools.Probe(file.m_strPath, extra, file.m_mediaInfo, stopFlag) != 0)
         return -1;
@@ -121,6 +141,7 @@ int ReadImage(CFoundFile& file, const EXTRACT_SETTINGS& settings)
     int claim = ClaimInfo(file);
     if (claim >= 0)
         return claim;
+    TakeDecodedSize(file);
     CImage image;
     if (!image.LoadForBox(file.m_strPath, file.m_body, settings.thumbWidth, settings.thumbHeight))
         return -1;

@@ -8,6 +8,7 @@
 
 #include "core/containers/container_reader.h"
 #include "core/identify/modern_format_sniffer.h"
+#include "platform/decoded_size.h"
 
 namespace vorlix {
 
@@ -46,6 +47,21 @@ int IdentifyEntryBody(CFoundFile& file, int fd, const uint8_t* head, size_t coun
     return file.IdentifyBytes(bytes.data(), static_cast<int>(bytes.size()), mask, stopFlag, modernFormats);
 }
 
+// An encoded body is listed with the size Save writes: a gzip trailer names
+// it, anything else is decoded later, when the details are read.
+void TakeTrueSize(CFoundFile& file, int fd, int64_t fileSize)
+{
+    if (file.m_body.encoding != BodyEncoding::Gzip && file.m_body.encoding != BodyEncoding::Deflate)
+        return;
+    // Bytes past a gap mean the trailer is not where the stored ranges end.
+    const int64_t trailerSize =
+        file.m_nStoredTotal <= file.m_nSize ? GzipTrailerSize(fd, file.m_body, fileSize) : -1;
+    if (trailerSize >= 0)
+        file.m_nSize = trailerSize;
+    else
+        file.m_bEncodedSize = true;
+}
+
 }  // namespace
 
 int IdentifyCacheFile(CFoundFile& file, uint32_t mask, const StopFlag* stopFlag, bool modernFormats,
@@ -64,6 +80,8 @@ int IdentifyCacheFile(CFoundFile& file, uint32_t mask, const StopFlag* stopFlag,
         result = file.m_nSize > 0
                      ? IdentifyEntryBody(file, fd, head, count, mask, stopFlag, modernFormats)
                      : -1;
+        if (result == 0)
+            TakeTrueSize(file, fd, fileSize);
     } else {
         result = file.IdentifyBytes(head, static_cast<int>(count), mask, stopFlag, modernFormats);
     }
@@ -77,10 +95,13 @@ int IdentifyContainerEntry(CFoundFile& file, CONTAINER_ENTRY entry, uint32_t mas
     TakeEntry(file, entry);
     if (file.m_nSize <= 0)
         return -1;
-    int fd = OpenRegularFile(file.m_strPath);
+    int64_t fileSize = 0;
+    int fd = OpenRegularFileAt(FILE_AT{AT_FDCWD, file.m_strPath.c_str()}, &fileSize);
     if (fd < 0)
         return -1;
     int result = IdentifyEntryBody(file, fd, nullptr, 0, mask, stopFlag, modernFormats);
+    if (result == 0)
+        TakeTrueSize(file, fd, fileSize);
     close(fd);
     return result;
 }

@@ -96,6 +96,9 @@ public:
     std::string m_strContentType;
     FILE_BODY m_body;  // whole file for plain files
     int64_t m_nStoredTotal = 0;  // every stored body byte, also those past a gap
+    // m_nSize still counts the encoded bytes: the body is decoded once to
+    // learn what Save writes when its details are read.
+    bool m_bEncodedSize = false;
 };
 
 }  // namespace vorlix

@@ -51,8 +51,10 @@ BLOCK_FILE_FOLDER ScanBlockFileFolder(int dirFd, const std::string& folder, cons
         if (IsStopped(stopFlag))
             continue;
         struct stat st;
+        // An encoded body may decode to more than the least size asked for.
         int64_t size = entry.body.StoredSize();
-        if (size <= 0 || size < filter.m_nMinSize || fstatat(dirFd, name.c_str(), &st, 0) != 0)
+        bool tooSmall = entry.body.encoding == BodyEncoding::Identity && size < filter.m_nMinSize;
+        if (size <= 0 || tooSmall || fstatat(dirFd, name.c_str(), &st, 0) != 0)
             continue;
         int64_t time = entry.timeCreated > 0 ? entry.timeCreated : static_cast<int64_t>(st.st_mtime);
         if (time <= filter.m_timeFrom)
@@ -60,7 +62,8 @@ BLOCK_FILE_FOLDER ScanBlockFileFolder(int dirFd, const std::string& folder, cons
         auto record = std::make_unique<CFoundFile>();
         record->m_timeModified = time;
         if (IdentifyContainerEntry(*record, std::move(entry), filter.m_dwCategories, stopFlag,
-                                   filter.m_bModernFormats) == 0)
+                                   filter.m_bModernFormats) == 0 &&
+            record->m_nSize >= filter.m_nMinSize)
             sink.Add(std::move(record));
     }
     return result;
