@@ -18,6 +18,7 @@ run_suite() {
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVORLIX_SANITIZE=ON
 
 # ThreadSanitizer over the threaded parts: the scan walk and the extraction

@@ -48,6 +48,10 @@ CMainFrame::~CMainFrame()
     // The play page stops its players before the lists whose records it shows go.
     delete m_pPlayFrame;
     m_pPlayFrame = nullptr;
+    // The lists wait for their workers in a local event loop; while they do,
+    // their commands are still routed to this frame, so it must be whole.
+    delete m_pFindFrame;
+    m_pFindFrame = nullptr;
 }
 
 int CMainFrame::ShowBrowser(std::vector<std::unique_ptr<CCacheApp>> apps)
