@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "../ui/test_apps.h"
+#include "../ui/test_lists.h"
 #include "app/main_frame.h"
 #include "core/model/found_file.h"
 #include "ui/browser/file_view.h"
@@ -93,24 +94,9 @@ protected:
 
     void TearDown() override { delete m_pMain; }
 
-    CFileView* OpenList(int32_t category)
-    {
-        CFindFrame* find = m_pMain->FindFrame();
-        CFilterTreeNode* app = find->Panel()->ApplicationNodes().at(0);
-        find->Panel()->SelectNode(app->m_categories[category - 1]);
-        EXPECT_TRUE(QTest::qWaitFor([&]() { return app->m_nScanState == SCANSTATE_ENDED; }, WAIT_MS));
-        auto* files = static_cast<CFileView*>(app->m_categories[category - 1]->m_pView);
-        EXPECT_TRUE(QTest::qWaitFor([&]() { return !files->IsExtractBusy(); }, WAIT_MS));
-        return files;
-    }
+    CFileView* OpenList(int32_t category) { return test::OpenCategoryList(m_pMain->FindFrame(), category, WAIT_MS); }
 
-    static int Row(const CFileView* files, const char* name)
-    {
-        for (int i = 0; i < files->count(); ++i)
-            if (files->File(i)->m_strPath.ends_with(name))
-                return i;
-        return -1;
-    }
+    static int Row(const CFileView* files, const char* name) { return test::RowEndingWith(files, name); }
 
     void Open(CFileView* files, const char* name)
     {
