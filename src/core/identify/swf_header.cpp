@@ -63,7 +63,9 @@ size_t UnpackLzmaHead(Bytes data, uint8_t* out, size_t outSize)
     if (rc == LZMA_OK) {
         stream.next_in = data.data() + kLzmaDataAt;
         stream.avail_in = data.size() - kLzmaDataAt;
-        lzma_code(&stream, LZMA_RUN);
+        // A cut or damaged stream still yields what it decoded before the
+        // fault, and that is all the header needs: the result does not matter.
+        rc = lzma_code(&stream, LZMA_RUN);
     }
     const size_t produced = outSize - stream.avail_out;
     lzma_end(&stream);
