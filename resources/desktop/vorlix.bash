@@ -50,7 +50,7 @@ _vorlix()
     case $command in
         "") options="" ;;
         apps) options="--json" ;;
-        scan) options="--folder --type --min-size --since --classic-formats --details --json --null" ;;
+        scan) options="--folder --type --min-size --since --classic-formats --details --json --csv --html --null" ;;
         save) options="--folder --to --type --min-size --since --classic-formats --null --overwrite" ;;
         clear) options="--yes" ;;
         help) options="" ;;

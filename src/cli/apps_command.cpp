@@ -3,8 +3,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "cli/json_writer.h"
-#include "cli/terminal_text.h"
+#include "core/export/text_escape.h"
 #include "core/sources/cache_app_list.h"
 
 namespace vorlix {

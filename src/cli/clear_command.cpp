@@ -4,7 +4,7 @@
 #include "cli/app_selection.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "cli/terminal_text.h"
+#include "core/export/text_escape.h"
 
 namespace vorlix {
 

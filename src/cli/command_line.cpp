@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/terminal_text.h"
+#include "core/export/text_escape.h"
 #include "platform/host_environment.h"
 
 namespace vorlix {
@@ -34,7 +34,7 @@ const SUBCOMMAND_HELP kSubcommands[] = {
      "      4 cache cannot be cleared). --json: one array of objects.\n"},
     {"scan",
      "  scan APP... [--type LIST] [--min-size BYTES] [--since SECONDS] [--classic-formats]\n"
-     "       [--details] [--json | --null]\n"
+     "       [--details] [--json | --csv | --html | --null]\n"
      "  scan --folder DIR... [same options]\n"
      "      The media files in the caches of the named applications (names as\n"
      "      'apps' shows them, any case) or in the folders, printed as they are found.\n"
@@ -48,12 +48,17 @@ const SUBCOMMAND_HELP kSubcommands[] = {
      "                        pictures decoded, videos and sounds probed by sondrix,\n"
      "                        a video's thumbnail made by codrix; adds resolution,\n"
      "                        duration and thumbnail size\n"
-     "      --json            one JSON object per line: path, category, format,\n"
+     "      --json            one JSON object per line: path, name, category, format,\n"
      "                        size, modified, and for files inside a browser's cache\n"
      "                        url, content_type and container when known\n"
+     "      --csv             a CSV table (RFC 4180) with the window list's columns,\n"
+     "                        URL, content type and cache file\n"
+     "      --html            the same as one HTML table; with --details each\n"
+     "                        row shows its thumbnail\n"
      "      --null            only the paths, each ended by a NUL byte (for xargs -0)\n"},
     {"save",
-     "  save APP... --to DEST [the options of scan but --json] [--overwrite]\n"
+     "  save APP... --to DEST [the options of scan but --json, --csv, --html]\n"
+     "       [--overwrite]\n"
      "  save --folder DIR... --to DEST [same options]\n"
      "      Writes every file scan would list into the folder DEST, only the media\n"
      "      (a cache entry's body, decoded when stored compressed), named\n"

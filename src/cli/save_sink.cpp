@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "cli/terminal_text.h"
+#include "core/export/text_escape.h"
 #include "core/save/save_body.h"
 
 namespace vorlix {

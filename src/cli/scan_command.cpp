@@ -13,10 +13,10 @@
 #include "cli/app_selection.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "cli/json_writer.h"
+#include "core/export/list_export.h"
+#include "core/export/text_escape.h"
 #include "cli/save_sink.h"
 #include "cli/scan_progress.h"
-#include "cli/terminal_text.h"
 #include "components/component_media_tools.h"
 #include "core/sources/cache_apps.h"
 #include "platform/linux_host.h"
@@ -24,28 +24,6 @@
 namespace vorlix {
 
 namespace {
-
-const char* CategoryName(int32_t category)
-{
-    switch (category) {
-    case CATEGORY_IMAGE: return "image";
-    case CATEGORY_VIDEO: return "video";
-    case CATEGORY_AUDIO: return "audio";
-    case CATEGORY_FLASH: return "flash";
-    }
-    return "none";
-}
-
-const char* ContainerName(ContainerKind kind)
-{
-    switch (kind) {
-    case ContainerKind::ChromiumSimple: return "chromium-simple";
-    case ContainerKind::ChromiumBlock: return "chromium-block";
-    case ContainerKind::FirefoxCache2: return "firefox-cache2";
-    case ContainerKind::Plain: break;
-    }
-    return "plain";
-}
 
 // "image,video" -> FIND_IMAGE | FIND_VIDEO; 0 for an unknown or empty list.
 uint32_t ParseTypes(const std::string& list)
@@ -69,7 +47,7 @@ uint32_t ParseTypes(const std::string& list)
     return mask;
 }
 
-enum class ScanOutput { Text, Json, Null };
+enum class ScanOutput { Text, Json, Csv, Html, Null };
 
 // "640x360"; empty when a side is unknown.
 std::string Dimensions(int width, int height)
@@ -77,38 +55,39 @@ std::string Dimensions(int width, int height)
     return width > 0 && height > 0 ? std::to_string(width) + "x" + std::to_string(height) : std::string();
 }
 
-// The details of --details, as the text listing's columns or JSON members.
-std::string DetailsText(const CFoundFile& record, bool json)
+// The details of --details as the text listing's columns.
+std::string DetailsColumns(const CFoundFile& record)
 {
-    const int64_t durationMs = record.m_mediaInfo.GetDurationMs();
     const bool hasDuration = record.m_nCategory == CATEGORY_VIDEO || record.m_nCategory == CATEGORY_AUDIO;
-    if (!json) {
-        char columns[96];
-        std::snprintf(columns, sizeof columns, "%11s %9s %9s  ",
-                      Dimensions(record.m_nWidth, record.m_nHeight).c_str(),
-                      hasDuration ? FormatTime(static_cast<int32_t>(durationMs), false, false, false).c_str() : "",
-                      Dimensions(record.m_thumbnail.Width(), record.m_thumbnail.Height()).c_str());
-        return columns;
-    }
-    std::string members;
-    if (record.m_nWidth > 0 && record.m_nHeight > 0)
-        members += ",\"width\":" + std::to_string(record.m_nWidth) + ",\"height\":" + std::to_string(record.m_nHeight);
-    if (hasDuration)
-        members += ",\"duration_ms\":" + std::to_string(durationMs);
-    if (record.m_thumbnail.IsValid())
-        members += ",\"thumbnail\":{\"width\":" + std::to_string(record.m_thumbnail.Width()) +
-                   ",\"height\":" + std::to_string(record.m_thumbnail.Height()) + "}";
-    return members;
+    char columns[96];
+    std::snprintf(columns, sizeof columns, "%11s %9s %9s  ", Dimensions(record.m_nWidth, record.m_nHeight).c_str(),
+                  hasDuration ? FormatTime(static_cast<int32_t>(record.m_mediaInfo.GetDurationMs()), false, false,
+                                           false).c_str()
+                              : "",
+                  Dimensions(record.m_thumbnail.Width(), record.m_thumbnail.Height()).c_str());
+    return columns;
+}
+
+ListFormat DocumentFormat(ScanOutput output)
+{
+    return output == ScanOutput::Csv ? ListFormat::Csv : output == ScanOutput::Html ? ListFormat::Html : ListFormat::JsonLines;
 }
 
 // Prints each record the moment it arrives, one line each; with a tool set,
 // after reading its details the way the window's extraction does.
 class CPrintSink : public IFoundFileSink {
 public:
+    // A document (JSON Lines, CSV, HTML) embeds the thumbnails when the details are read.
     CPrintSink(ScanOutput output, IMediaTools* detailsTools, const StopFlag* stopFlag)
-        : m_output(output), m_detailsTools(detailsTools), m_stopFlag(stopFlag)
+        : m_output(output), m_detailsTools(detailsTools), m_stopFlag(stopFlag),
+          m_document(DocumentFormat(output), detailsTools != nullptr)
     {
     }
+
+    bool IsDocument() const { return m_output != ScanOutput::Text && m_output != ScanOutput::Null; }
+    // A document's opening and closing text, around every record.
+    void PrintHead() const { Print(IsDocument() ? m_document.Head() : ""); }
+    void PrintTail() const { Print(IsDocument() ? m_document.Tail() : ""); }
 
     void Begin() override {}
     void End() override {}
@@ -124,44 +103,22 @@ public:
             std::fprintf(stderr, "vorlix: could not read the details of %s\n",
                          TerminalText(record->m_strPath).c_str());
         }
-        const std::string details = m_detailsTools ? DetailsText(*record, m_output == ScanOutput::Json) : "";
-        std::string line;
-        if (m_output == ScanOutput::Json) {
-            line = "{\"path\":";
-            AppendJsonString(line, record->m_strPath);
-            line += ",\"category\":\"";
-            line += CategoryName(record->m_nCategory);
-            line += "\",\"format\":";
-            AppendJsonString(line, record->m_strFormat);
-            line += ",\"size\":" + std::to_string(record->m_nSize);
-            line += ",\"modified\":" + std::to_string(record->m_timeModified);
-            if (!record->m_strUrl.empty()) {
-                line += ",\"url\":";
-                AppendJsonString(line, record->m_strUrl);
-            }
-            if (!record->m_strContentType.empty()) {
-                line += ",\"content_type\":";
-                AppendJsonString(line, record->m_strContentType);
-            }
-            if (record->m_container != ContainerKind::Plain)
-                line += std::string(",\"container\":\"") + ContainerName(record->m_container) + "\"";
-            line += details + "}\n";
-        } else {
-            char when[32] = "";
-            time_t modified = static_cast<time_t>(record->m_timeModified);
-            struct tm local;
-            if (localtime_r(&modified, &local))
-                std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
-            char head[96];
-            std::snprintf(head, sizeof head, "%-5s %-4s %12lld %s  ", CategoryName(record->m_nCategory),
-                          record->m_strFormat.c_str(), static_cast<long long>(record->m_nSize), when);
-            line = head + details + TerminalText(record->m_strPath);
-            if (!record->m_strUrl.empty())
-                line += "  " + TerminalText(record->m_strUrl);
-            line += "\n";
+        if (IsDocument()) {
+            Print(m_document.Row(*record));
+            return 0;
         }
-        std::fputs(line.c_str(), stdout);
-        std::fflush(stdout);
+        char when[32] = "";
+        time_t modified = static_cast<time_t>(record->m_timeModified);
+        struct tm local;
+        if (localtime_r(&modified, &local))
+            std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+        char head[96];
+        std::snprintf(head, sizeof head, "%-5s %-4s %12lld %s  ", CategoryName(record->m_nCategory),
+                      record->m_strFormat.c_str(), static_cast<long long>(record->m_nSize), when);
+        std::string line = head + (m_detailsTools ? DetailsColumns(*record) : "") + TerminalText(record->m_strPath);
+        if (!record->m_strUrl.empty())
+            line += "  " + TerminalText(record->m_strUrl);
+        Print(line + "\n");
         return 0;
     }
 
@@ -169,9 +126,16 @@ public:
     int Failures() const { return m_nFailures; }
 
 private:
+    static void Print(const std::string& text)
+    {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    }
+
     ScanOutput m_output;
     IMediaTools* m_detailsTools;
     const StopFlag* m_stopFlag;
+    CListWriter m_document;
     int m_nFailures = 0;
 };
 
@@ -195,12 +159,16 @@ int ScanOrSave(const CHostEnvironment& environment, const std::vector<std::strin
         valueOptions.insert("--to");
         flagOptions.insert("--overwrite");
     } else {
-        flagOptions.insert({"--json", "--details"});
+        flagOptions.insert({"--json", "--csv", "--html", "--details"});
     }
     if (!arguments.Parse(words, valueOptions, flagOptions, error))
         return UsageError(error);
-    if (arguments.Has("--json") && arguments.Has("--null"))
-        return UsageError("--json and --null do not go together");
+    std::vector<std::string> outputs;
+    for (const char* output : {"--json", "--csv", "--html", "--null"})
+        if (arguments.Has(output))
+            outputs.push_back(output);
+    if (outputs.size() > 1)
+        return UsageError(outputs[0] + " and " + outputs[1] + " do not go together");
     std::string target;
     if (save) {
         if (arguments.Values("--to").size() != 1)
@@ -265,18 +233,26 @@ int ScanOrSave(const CHostEnvironment& environment, const std::vector<std::strin
 
     const bool null = arguments.Has("--null");
     CComponentMediaTools tools;
-    CPrintSink printSink(null ? ScanOutput::Null : arguments.Has("--json") ? ScanOutput::Json : ScanOutput::Text,
-                         arguments.Has("--details") ? &tools : nullptr, stopFlag);
+    const ScanOutput output = null                      ? ScanOutput::Null
+                              : arguments.Has("--json") ? ScanOutput::Json
+                              : arguments.Has("--csv")  ? ScanOutput::Csv
+                              : arguments.Has("--html") ? ScanOutput::Html
+                                                        : ScanOutput::Text;
+    CPrintSink printSink(output, arguments.Has("--details") ? &tools : nullptr, stopFlag);
     CSaveSink saveSink(target, arguments.Has("--overwrite"),
                        quiet ? PathListing::None : null ? PathListing::NulEnded : PathListing::Lines, stopFlag);
     CScanProgress progress(save ? static_cast<IFoundFileSink&>(saveSink) : printSink, !quiet, STDERR_FILENO,
                            save ? saveSink.SavedBytes() : nullptr);
+    if (!save)
+        printSink.PrintHead();
     for (CCacheApp* app : apps) {
         if (IsStopped(stopFlag))
             break;
         app->Scan(filter, progress, stopFlag);
     }
     progress.Finish();
+    if (!save)
+        printSink.PrintTail();
     return IsStopped(stopFlag) || saveSink.Failures() > 0 || printSink.Failures() > 0 ? 1 : 0;
 }
 

@@ -130,6 +130,8 @@ TEST_F(CCommandLine, UsageErrorsAndFailures)
         {{"--json"}, 2, "unknown option '--json'"},
         {{"help", "bogus"}, 2, "unknown sub-command 'bogus'"},
         {{"scan", "--json", "--null", "--folder", "/tmp"}, 2, "--null"},
+        {{"scan", "--html", "--csv", "--folder", "/tmp"}, 2, "--csv and --html do not go together"},
+        {{"save", "--csv", "--folder", "/tmp", "--to", "/tmp"}, 2, "unknown option '--csv'"},
         {{"save", "--json", "--folder", "/tmp", "--to", "/tmp"}, 2, "unknown option '--json'"},
         {{"scan"}, 2, "application names or --folder"},
         {{"scan", "--folder"}, 2, "needs a value"},
@@ -163,7 +165,7 @@ TEST_F(CCommandLine, HelpListsEverySubCommandAndOption)
     RESULT result = Run({"--help"});
     EXPECT_EQ(result.code, 0);
     for (const char* word : {"apps", "scan", "save", "clear", "help", "--json", "--folder", "--type", "--min-size",
-                             "--since", "--classic-formats", "--details", "--null", "--to", "--overwrite", "--yes",
+                             "--since", "--classic-formats", "--details", "--null", "--csv", "--html", "--to", "--overwrite", "--yes",
                              "--windows-root", "--quiet", "--help", "--version", "Exit codes"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
     EXPECT_EQ(Run({"help"}).out, result.out);
@@ -248,15 +250,15 @@ TEST_F(CCommandLine, ScanFiltersAndJsonLines)
     const std::string d = dir.string();
     const Case cases[] = {
         {{"--type", "video"},
-         {"{\"path\":\"" + d + "/clip\",\"category\":\"video\",\"format\":\"flv\",\"size\":3000,\"modified\":1700000000}"}},
+         {"{\"path\":\"" + d + "/clip\",\"name\":\"clip\",\"category\":\"video\",\"format\":\"flv\",\"size\":3000,\"modified\":1700000000}"}},
         {{"--type", "image", "--min-size", "5000"},
-         {"{\"path\":\"" + d + "/sub/new\",\"category\":\"image\",\"format\":\"jpg\",\"size\":5000,\"modified\":1700000000}"}},
+         {"{\"path\":\"" + d + "/sub/new\",\"name\":\"new\",\"category\":\"image\",\"format\":\"jpg\",\"size\":5000,\"modified\":1700000000}"}},
         {{"--type", "image", "--since", "1600000000", "--min-size", "150", "--max"}, {}},
         {{"--type", "image,audio", "--since", "1600000000", "--min-size", "150", "--min-size", "201"},
-         {"{\"path\":\"" + d + "/sub/new\",\"category\":\"image\",\"format\":\"jpg\",\"size\":5000,\"modified\":1700000000}"}},
+         {"{\"path\":\"" + d + "/sub/new\",\"name\":\"new\",\"category\":\"image\",\"format\":\"jpg\",\"size\":5000,\"modified\":1700000000}"}},
         {{"--type", "image", "--since", "1699999999", "--min-size", "200", "--min-size", "199"},
-         {"{\"path\":\"" + d + "/odd \\\"name\\\"\\t\\udce9\",\"category\":\"image\",\"format\":\"jpg\",\"size\":200,\"modified\":1700000000}",
-          "{\"path\":\"" + d + "/sub/new\",\"category\":\"image\",\"format\":\"jpg\",\"size\":5000,\"modified\":1700000000}"}},
+         {"{\"path\":\"" + d + "/odd \\\"name\\\"\\t\\udce9\",\"name\":\"odd \\\"name\\\"\\t\\udce9\",\"category\":\"image\",\"format\":\"jpg\",\"size\":200,\"modified\":1700000000}",
+          "{\"path\":\"" + d + "/sub/new\",\"name\":\"new\",\"category\":\"image\",\"format\":\"jpg\",\"size\":5000,\"modified\":1700000000}"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"scan", "--json", "--folder", d};
@@ -334,6 +336,52 @@ TEST_F(CCommandLine, DetailsThroughTheTools)
     EXPECT_NE(broken.err.find("could not read the details of " + (dir / "broken.flv").string()), std::string::npos)
         << broken.err;
     EXPECT_NE(broken.out.find((dir / "broken.flv").string()), std::string::npos);
+}
+
+// The documents scan writes, read back by strict readers: hostile names
+// arrive as text, never as markup or extra cells.
+TEST_F(CCommandLine, ScanDocumentsReadBackStrictly)
+{
+    const fs::path dir = m_root / "cache";
+    WriteMedia(dir / "a\"b,c", "GIF89a", 100, 1700000000);
+    WriteMedia(dir / "<script>x\n", "GIF89a", 100, 1700000000);
+    WriteMedia(dir / "=1+2 \xe9", "GIF89a", 100, 1700000000);
+    fs::copy_file(std::string(VORLIX_FIXTURES) + "/media/clip.mp4", dir / "clip.mp4");
+    struct Case {
+        std::vector<std::string> options;
+        const char* kind;
+        std::vector<std::string> cells;
+    };
+    const std::string d = dir.string();
+    const Case cases[] = {
+        {{"--csv", "--type", "image"},
+         "csv",
+         {"File Name\t\"a\\\"b,c\"", "File Name\t\"<script>x\\\\x0a\"", "File Name\t\"'=1+2 \\ufffd\"",
+          "Cache File\t\"" + d + "/a\\\"b,c\"", "Size (bytes)\t\"100\""}},
+        {{"--html", "--type", "image"},
+         "html",
+         {"File Name\t\"a\\\"b,c\"", "File Name\t\"<script>x\\\\x0a\"", "File Name\t\"=1+2 \\ufffd\""}},
+        {{"--json", "--type", "image"}, "jsonl", {"name\t\"<script>x\\n\"", "name\t\"=1+2 \\udce9\""}},
+        {{"--html", "--details", "--type", "video"}, "html",
+         {"File Name\t\"Test Tone\"", "Resolution\t\"128 x 72\"", "Thumbnail\t\"[png]\""}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"scan", "--folder", d};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        RESULT result = Run(args);
+        EXPECT_EQ(result.code, 0) << result.err;
+        std::ofstream(m_root / "doc", std::ios::binary) << result.out;
+        const std::string read = std::string(VORLIX_PYTHON) + " " + VORLIX_READ_EXPORT + " " + c.kind + " " +
+                                 Quote((m_root / "doc").string()) + " >" + Quote((m_root / "cells").string());
+        EXPECT_EQ(std::system(read.c_str()), 0) << c.kind << ": " << result.out;
+        // Rows come in the order of the walk: compare the cells without their row numbers.
+        std::set<std::string> cells;
+        std::istringstream in(ReadAll(m_root / "cells"));
+        for (std::string line; std::getline(in, line);)
+            cells.insert(line.substr(line.find('\t') + 1));
+        for (const std::string& cell : c.cells)
+            EXPECT_TRUE(cells.count(cell)) << c.kind << ": " << cell << "\n" << ReadAll(m_root / "cells");
+    }
 }
 
 TEST_F(CCommandLine, ProgressOnlyOnATerminal)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cli/json_writer.h"
+#include "core/export/text_escape.h"
 
 namespace vorlix {
 namespace {

@@ -23,14 +23,6 @@ std::string Trimmed(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-// What the list shows before the probe gives a title: the name the file had
-// on the web when the cache kept its URL (cache files are named by hash).
-std::string DisplayName(const CFoundFile& file)
-{
-    std::string name = UrlTitle(file.m_strUrl);
-    return name.empty() ? file.FileName() : name;
-}
-
 // The info bits' done/busy test; sets busy when the step is to run.
 int ClaimInfo(CFoundFile& file)
 {

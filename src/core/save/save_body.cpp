@@ -10,6 +10,7 @@
 
 #include "core/save/save_name.h"
 #include "platform/signal_removed_file.h"
+#include "platform/whole_file.h"
 
 namespace vorlix {
 
@@ -29,24 +30,6 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
         size -= static_cast<size_t>(n);
     }
     return true;
-}
-
-// The process's umask, read without changing it (umask() would race other
-// threads); 022 when /proc does not tell.
-mode_t CurrentUmask()
-{
-    mode_t mask = 022;
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned value = 0;
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "Umask: %o", &value) == 1) {
-                mask = static_cast<mode_t>(value & 0777);
-                break;
-            }
-        std::fclose(status);
-    }
-    return mask;
 }
 
 std::string FolderOf(const std::string& path)
@@ -131,26 +114,11 @@ int PlaceTemporary(const std::string& temp, const std::string& target, bool over
         error = "it is the found file itself";
         return overwrite ? SAVE_FAILED : SAVE_EXISTS;
     }
-    if (overwrite) {
-        if (rename(temp.c_str(), target.c_str()) == 0)
-            return SAVE_OK;
-        error = SystemReason("cannot create", target, errno);
-        return SAVE_FAILED;
-    }
-    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    int failure = PlaceFile(temp, target, overwrite);
+    if (failure == 0)
         return SAVE_OK;
-    int failure = errno;
-    if (failure == EINVAL || failure == ENOSYS || failure == EOPNOTSUPP) {
-        // No rename without replace on this file system: a hard link fails
-        // just as atomically when the target exists.
-        failure = link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
-        if (failure == 0) {
-            unlink(temp.c_str());
-            return SAVE_OK;
-        }
-    }
     error = SystemReason("cannot create", target, failure);
-    return failure == EEXIST ? SAVE_EXISTS : SAVE_FAILED;
+    return failure == EEXIST && !overwrite ? SAVE_EXISTS : SAVE_FAILED;
 }
 
 // Writes once, then tries the names `nameAt(n)` for n = 1, 2, ... until one

@@ -69,6 +69,12 @@ std::string UrlTitle(const std::string& url)
     return PercentDecode(path.substr(path.find_last_of('/') + 1));
 }
 
+std::string DisplayName(const CFoundFile& file)
+{
+    std::string name = UrlTitle(file.m_strUrl);
+    return name.empty() ? file.FileName() : name;
+}
+
 std::string SaveFileName(const CFoundFile& file)
 {
     std::string title = UrlTitle(file.m_strUrl);

@@ -19,6 +19,10 @@ std::string SanitizeFileName(const std::string& name);
 // empty when the URL has none.
 std::string UrlTitle(const std::string& url);
 
+// What the list shows before the probe gives a title: the name the file had
+// on the web when the cache kept its URL (cache files are named by hash).
+std::string DisplayName(const CFoundFile& file);
+
 // title.format for a found file, sanitised. A title that already ends in
 // ".<format>" is not given the extension twice.
 std::string SaveFileName(const CFoundFile& file);

@@ -1,4 +1,4 @@
-#include "cli/json_writer.h"
+#include "core/export/text_escape.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,8 +7,34 @@ namespace vorlix {
 
 namespace {
 
-// Length of the valid UTF-8 sequence at text[pos], or 0 when it is not one.
-size_t ValidSequence(std::string_view text, size_t pos)
+// TerminalText, with invalid UTF-8 kept as it is or made U+FFFD.
+std::string EscapedControls(std::string_view text, bool replaceInvalid)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(text[i]);
+        char escape[8];
+        if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            out += escape;
+        } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<uint8_t>(text[i + 1]) >= 0x80 &&
+                   static_cast<uint8_t>(text[i + 1]) <= 0x9F) {
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<uint8_t>(text[++i]));
+            out += escape;
+        } else if (size_t length = replaceInvalid ? Utf8SequenceLength(text, i) : 1; length == 0) {
+            out += "\xEF\xBF\xBD";
+        } else {
+            out.append(text.substr(i, length));
+            i += length - 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+size_t Utf8SequenceLength(std::string_view text, size_t pos)
 {
     auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
     uint8_t lead = byte(pos);
@@ -44,8 +70,6 @@ size_t ValidSequence(std::string_view text, size_t pos)
     return length;
 }
 
-}  // namespace
-
 void AppendJsonString(std::string& out, std::string_view text)
 {
     out += '"';
@@ -53,7 +77,7 @@ void AppendJsonString(std::string& out, std::string_view text)
     while (pos < text.size()) {
         char c = text[pos];
         char escape[8];
-        size_t length = ValidSequence(text, pos);
+        size_t length = Utf8SequenceLength(text, pos);
         if (length == 0) {
             std::snprintf(escape, sizeof escape, "\\udc%02x", static_cast<uint8_t>(c));
             out += escape;
@@ -95,6 +119,16 @@ std::string JsonStringArray(const std::vector<std::string>& items)
         AppendJsonString(out, items[i]);
     }
     return out + "]";
+}
+
+std::string TerminalText(std::string_view text)
+{
+    return EscapedControls(text, false);
+}
+
+std::string ReadableText(std::string_view text)
+{
+    return EscapedControls(text, true);
 }
 
 }  // namespace vorlix
