@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QFile>
 #include <QLocale>
 #include <QSettings>
@@ -38,6 +40,7 @@
 #include "ui/browser/find_frame.h"
 #include "ui/browser/find_status_bar.h"
 #include "ui/browser/player_host.h"
+#include "ui/browser/save_all_dialog.h"
 #include "ui/browser/scan_view.h"
 #include "ui/controls/list_header.h"
 #include "ui/framework/command_ids.h"
@@ -620,6 +623,40 @@ TEST(FileSaverTest, BatchNamesNeverOverwriteEachOtherNorAskedFiles)
                                                  ": No such file or directory"});
 }
 
+// Save All's worker: a stop ends the batch after the file being written;
+// what was saved stays whole and nothing temporary is left.
+TEST(FileSaverTest, AStopEndsTheBatchAfterTheFileBeingWritten)
+{
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<CFoundFile>> records;
+    std::vector<const CFoundFile*> batch;
+    for (const char* name : {"one", "two", "three"}) {
+        QFile body(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(body.open(QIODevice::WriteOnly));
+        body.write(QByteArray(100000, 'x'));
+        auto record = std::make_unique<CFoundFile>();
+        record->m_strPath = body.fileName().toStdString();
+        record->m_strFormat = "bin";
+        record->m_body.ranges = {{0, 100000}};
+        records.push_back(SaveCopy(*record));  // what the worker saves
+        batch.push_back(records.back().get());
+    }
+    QTemporaryDir target;
+    StopFlag stop{STOP_NONE};
+    std::vector<size_t> heard;
+    EXPECT_EQ(SaveFilesIntoFolder(batch, target.path().toStdString(), false, nullptr, nullptr, &stop,
+                                  [&](size_t done) {
+                                      heard.push_back(done);
+                                      stop.store(STOP_REQUESTED);
+                                  }),
+              1);
+    EXPECT_EQ(heard, std::vector<size_t>{1});
+    const QFileInfoList left = QDir(target.path()).entryInfoList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].fileName(), QStringLiteral("one.bin"));
+    EXPECT_EQ(left[0].size(), 100000);
+}
+
 TEST_F(FileViewTest, ScanFillsInDetailsAndThumbnailsWithTheTools)
 {
     for (const char* name : {"wide.jpg", "big.jpg", "black_start.flv", "audio_only.flv"})
@@ -800,6 +837,103 @@ TEST_F(FileViewTest, StopOnTheScanViewStopsExtractionAfterTheWalk)
     EXPECT_EQ(Scan()->TileLabel(CATEGORY_IMAGE - 1), QStringLiteral("120 image (stopped)"));
     ASSERT_TRUE(Scan()->OnUpdateCommand(stop));
     EXPECT_FALSE(stop.m_bEnabled);
+}
+
+// Save All copies on a worker behind a progress dialog; Cancel stops it and
+// leaves only whole copies, and the list keeps every record.
+TEST_F(FileViewTest, SaveAllCancelLeavesOnlyWholeCopies)
+{
+    constexpr int FILES = 40;
+    constexpr int SIZE = 2 << 20;
+    for (int i = 0; i < FILES; ++i)
+        CacheFile(QStringLiteral("movie%1").arg(i), QByteArray("FWS\x09", 4) + QByteArray(SIZE - 4, 'z'));
+    CFileView* files = Open(CATEGORY_FLASH);
+    ASSERT_EQ(files->count(), FILES);
+    QTemporaryDir target;
+    files->m_chooseSaveFolder = [&](const QString&) { return target.path(); };
+    int maximum = -1, result = -1;
+    QTimer canceller;  // presses Cancel once the dialog is up
+    QObject::connect(&canceller, &QTimer::timeout, [&]() {
+        auto* dialog = qobject_cast<CSaveAllDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        canceller.stop();
+        maximum = dialog->Bar()->maximum();
+        QObject::connect(dialog, &QDialog::finished, [&](int code) { result = code; });
+        dialog->CancelButton()->click();
+    });
+    canceller.start(1);
+    EXPECT_TRUE(Run(ID_SAVE_ALL));
+    EXPECT_EQ(maximum, FILES);
+    EXPECT_EQ(result, QDialog::Rejected);
+    for (const QFileInfo& copy : QDir(target.path()).entryInfoList(QDir::Files | QDir::Hidden))
+        EXPECT_EQ(copy.size(), SIZE) << copy.fileName().toStdString() << ": no partial or temporary file";
+    EXPECT_TRUE(m_failures.isEmpty()) << "a Cancel is not a failure";
+    EXPECT_EQ(files->count(), FILES);
+}
+
+// A scan tile's Play All, Save All and Delete All Files act on its list.
+TEST_F(FileViewTest, ScanTileCommandsActOnTheirList)
+{
+    for (const char* name : {"a", "b"})
+        CacheFile(QLatin1String(name), QByteArray("GIF89a", 6) + QByteArray(2000, '\0'));
+    CFileView* images = Open(CATEGORY_IMAGE);
+    ASSERT_EQ(images->count(), 2);
+    m_pFrame->Panel()->SelectNode(m_pFrame->Panel()->ApplicationNodes().at(0));
+    ASSERT_EQ(m_pFrame->ActiveView(), Scan());
+    const int commands[] = {ID_PLAY_ALL, ID_SAVE_ALL, ID_REMOVE_ALL_ITEMS, ID_DELETE_ALL_FILES};
+    Scan()->setCurrentRow(CATEGORY_VIDEO - 1);  // an empty list
+    for (int id : commands)
+        EXPECT_FALSE(Query(id).m_bEnabled) << id;
+    Scan()->setCurrentRow(CATEGORY_IMAGE - 1);
+    for (int id : commands)
+        EXPECT_TRUE(Query(id).m_bEnabled) << id;
+
+    CFakePlayer player;
+    SetPlayerHost(&player);
+    EXPECT_TRUE(Run(ID_PLAY_ALL));
+    EXPECT_EQ(player.m_calls, std::vector<std::string>{"all"});
+
+    QTemporaryDir target;
+    images->m_chooseSaveFolder = [&](const QString&) { return target.path(); };
+    EXPECT_TRUE(Run(ID_SAVE_ALL));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files, QDir::Name), QStringList({"a.gif", "b.gif"}));
+
+    EXPECT_TRUE(Run(ID_DELETE_ALL_FILES));  // to the Trash
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("cache/a"))));
+    EXPECT_EQ(images->count(), 0);
+    EXPECT_EQ(Scan()->TileLabel(CATEGORY_IMAGE - 1), QStringLiteral("0 image"));
+    EXPECT_TRUE(m_failures.isEmpty()) << m_failures.join(QLatin1Char('\n')).toStdString();
+}
+
+// The File Name cell and Save's name come from the file, never from decoding
+// it: a file no tool can read still shows its name.
+TEST_F(FileViewTest, TitlesNeverWaitForDecoding)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int32_t category;
+    } cases[] = {
+        {"pic.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(3000, '\x7f'), CATEGORY_IMAGE},
+        {"clip.flv", QByteArray("FLV\x01\x05", 5) + QByteArray(3000, '\x7f'), CATEGORY_VIDEO},
+        {"movie.swf", QByteArray("FWS\x09", 4) + QByteArray(3000, '\0'), CATEGORY_FLASH},
+    };
+    for (const auto& c : cases)
+        CacheFile(QLatin1String(c.name), c.bytes);
+    for (const auto& c : cases) {
+        CFileView* files = Open(c.category);
+        ASSERT_EQ(files->count(), 1) << c.name;
+        const CFoundFile& file = *files->File(0);
+        EXPECT_EQ(ColumnText(file, COLUMN_FILE_NAME), QLatin1String(c.name));
+        EXPECT_EQ(SaveFileName(file), c.name);
+        if (c.category != CATEGORY_FLASH) {  // read by a tool, which failed
+            EXPECT_EQ(file.m_nWidth, 0) << c.name;
+            EXPECT_EQ(file.m_strTitle, c.name) << "the record keeps its name after the failed read";
+        }
+        delete m_pFrame;
+        m_pFrame = nullptr;
+    }
 }
 
 }  // namespace

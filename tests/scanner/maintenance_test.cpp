@@ -93,25 +93,51 @@ TEST(ClearCache, DeletesContentsKeepsTheFolderAndNeverFollowsLinks)
     EXPECT_TRUE(fs::exists(tree / "outside" / "keep"));
 }
 
-TEST(ClearCache, FailuresAreCountedOncePerTopEntry)
+// The count agrees with the paths reported: each entry that stayed, once. A
+// folder that stays because of what stayed inside it is not a failure of its
+// own, and a stop leaves the folders it was in without a word.
+TEST(ClearCache, FailuresAreCountedAsReported)
 {
     CClearTree tree;
     tree.File("cache/ok");
     tree.File("cache/locked/inner1");
     tree.File("cache/locked/inner2");
+    tree.File("cache/outer/locked/inner3");
     tree.File("cache/locked-file-parent/file");
     tree.HandToNobody();
     chmod((tree / "cache" / "locked").c_str(), 0500);
+    chmod((tree / "cache" / "outer" / "locked").c_str(), 0500);
     CFolderApp app({(tree / "cache").string()});
-    std::string outcome = test::RunUnprivileged([&]() {
-        Failures failures;
-        int failed = app.ClearFolder((tree / "cache").string(), nullptr, Collect(failures));
-        return std::to_string(failed) + " failed, " + std::to_string(failures.size()) + " reported";
-    });
-    EXPECT_EQ(outcome, "1 failed, 3 reported");  // both inner files and the folder
+    const struct {
+        bool stopAtFirstFailure;
+        const char* outcome;
+    } cases[] = {
+        {false, "3 failed, 3 reported: locked/inner1 locked/inner2 outer/locked/inner3"},
+        {true, "1 failed, 1 reported"},  // which one depends on the order of the walk
+    };
+    for (const auto& c : cases) {
+        std::string outcome = test::RunUnprivileged([&]() {
+            StopFlag stop{STOP_NONE};
+            std::vector<std::string> reported;
+            const size_t prefix = (tree / "cache").string().size() + 1;
+            int failed = app.ClearFolder((tree / "cache").string(), &stop,
+                                         [&](const std::string& path, const std::string&) {
+                                             reported.push_back(path.substr(prefix));
+                                             if (c.stopAtFirstFailure)
+                                                 stop.store(STOP_REQUESTED);
+                                         });
+            std::sort(reported.begin(), reported.end());
+            std::string text = std::to_string(failed) + " failed, " + std::to_string(reported.size()) + " reported";
+            for (size_t i = 0; i < reported.size() && !c.stopAtFirstFailure; ++i)
+                text += (i == 0 ? ": " : " ") + reported[i];
+            return text;
+        });
+        EXPECT_EQ(outcome, c.outcome) << c.stopAtFirstFailure;
+    }
     EXPECT_FALSE(fs::exists(tree / "cache" / "ok"));
     EXPECT_FALSE(fs::exists(tree / "cache" / "locked-file-parent"));
     EXPECT_TRUE(fs::exists(tree / "cache" / "locked" / "inner1"));
+    EXPECT_TRUE(fs::exists(tree / "cache" / "outer" / "locked" / "inner3"));
 }
 
 TEST(ClearCache, RefusesFoldersThatAreNotACacheOfTheirOwn)

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -424,6 +426,56 @@ TEST_F(ClearCacheTest, CancelWaitsForTheWorker)
     EXPECT_FALSE(dialog.ClearButton()->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&]() { return !dialog.isVisible(); }, WAIT_MS));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// A Cancel keeps what was cleared so far; what stayed before it is still said.
+TEST_F(ClearCacheTest, CancelStillSaysWhatStayed)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(std::make_unique<CEndlessApp>());
+    auto* endless = static_cast<CEndlessApp*>(apps.back().get());
+    endless->m_strStuck = "/endless/stuck";
+    Open(std::move(apps));
+
+    CClearCacheDialog dialog(m_pFrame->AppView(), nullptr);
+    QString said;
+    dialog.m_reportFailures = [&](const QString& text) { said = text; };
+    dialog.show();
+    dialog.OnClear();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return endless->m_bClearing.load(); }, WAIT_MS));
+    dialog.reject();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !dialog.isVisible(); }, WAIT_MS));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(said, QStringLiteral("Could not delete 1 entries:\n/endless/stuck (Permission denied)"));
+}
+
+// After a Clear the open lists, the tiles and the tree's counts show only
+// what is still there; a list of an application not cleared keeps its files.
+TEST_F(ClearCacheTest, ListsForgetWhatWasCleared)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("First", Folder("first")));
+    apps.push_back(test::MakeFolderApp("Second", Folder("second")));
+    Open(std::move(apps));
+    ScanApp(1);
+    CScanView* scan = ScanApp(0);
+    ASSERT_EQ(FilesOf(0, CATEGORY_IMAGE)->count(), 2);
+    EXPECT_EQ(scan->TileLabel(CATEGORY_IMAGE - 1), QStringLiteral("2 image"));
+
+    QTimer clicker;  // clicks Clear once the modal dialog is up
+    QObject::connect(&clicker, &QTimer::timeout, [&]() {
+        if (auto* dialog = qobject_cast<CClearCacheDialog*>(QApplication::activeModalWidget())) {
+            clicker.stop();
+            dialog->OnClear();
+        }
+    });
+    clicker.start(10);
+    m_pFrame->AppView()->ClearCache(App(0));
+    for (int category : {CATEGORY_IMAGE, CATEGORY_VIDEO, CATEGORY_AUDIO, CATEGORY_FLASH}) {
+        EXPECT_EQ(FilesOf(0, category)->count(), 0) << category;
+        EXPECT_EQ(FilesOf(1, category)->count(), category == CATEGORY_IMAGE ? 2 : 1) << category;
+    }
+    EXPECT_EQ(scan->TileLabel(CATEGORY_IMAGE - 1), QStringLiteral("0 image"));
 }
 
 TEST_F(ClearCacheTest, CancelWithoutWorkerClosesAtOnce)

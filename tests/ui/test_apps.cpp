@@ -60,12 +60,14 @@ int CEndlessApp::Scan(const CScanFilter&, IFoundFileSink& sink, const StopFlag* 
     return 0;
 }
 
-int CEndlessApp::ClearCaches(const StopFlag* stopFlag, const ClearFailure&)
+int CEndlessApp::ClearCaches(const StopFlag* stopFlag, const ClearFailure& onFailure)
 {
+    if (!m_strStuck.empty())
+        onFailure(m_strStuck, "Permission denied");
     m_bClearing = true;
     while (!IsStopped(stopFlag))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return 0;
+    return m_strStuck.empty() ? 0 : 1;
 }
 
 }  // namespace vorlix::test

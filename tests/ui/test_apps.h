@@ -18,7 +18,7 @@ void WriteMediaFolder(const QString& folder);
 std::unique_ptr<CCacheApp> MakeFolderApp(const std::string& name, const QString& folder, uint32_t flags = 0);
 
 // Scans by adding one image record every millisecond until stopped; clears
-// until stopped.
+// until stopped, first reporting m_strStuck (when set) as not deleted.
 class CEndlessApp : public CCacheApp {
 public:
     CEndlessApp();
@@ -28,6 +28,7 @@ public:
     std::atomic<int> m_nRefused{0};
     std::atomic<int> m_nEnds{0};
     std::atomic<bool> m_bClearing{false};
+    std::string m_strStuck;
 };
 
 }  // namespace vorlix::test

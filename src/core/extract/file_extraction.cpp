@@ -108,6 +108,7 @@ int ReadMediaInfo(CFoundFile& file, IMediaTools& tools, const StopFlag* stopFlag
     if (claim >= 0)
         return claim;
     TakeDecodedSize(file);
+    file.m_strTitle = DisplayName(file);  // kept when the probe fails
     std::vector<std::string> extra;
     if (!ToolRangeArgument(file, extra) || tools.Probe(file.m_strPath, extra, file.m_mediaInfo, stopFlag) != 0)
         return -1;
@@ -121,9 +122,8 @@ int ReadMediaInfo(CFoundFile& file, IMediaTools& tools, const StopFlag* stopFlag
     } else if (info.m_dwFlags & MEDIA_HAS_AUDIO) {
         file.m_nCategory = CATEGORY_AUDIO;
     }
-    file.m_strTitle = Trimmed(info.m_meta.m_strTitle);
-    if (file.m_strTitle.empty())
-        file.m_strTitle = DisplayName(file);
+    if (std::string title = Trimmed(info.m_meta.m_strTitle); !title.empty())
+        file.m_strTitle = std::move(title);
     file.m_wState = (file.m_wState & ~STATE_INFO_BUSY) | STATE_INFO_DONE;
     return 0;
 }
@@ -134,6 +134,7 @@ int ReadImage(CFoundFile& file, const EXTRACT_SETTINGS& settings)
     if (claim >= 0)
         return claim;
     TakeDecodedSize(file);
+    file.m_strTitle = DisplayName(file);  // whether or not the picture decodes
     CImage image;
     if (!image.LoadForBox(file.m_strPath, file.m_body, settings.thumbWidth, settings.thumbHeight))
         return -1;
@@ -141,7 +142,6 @@ int ReadImage(CFoundFile& file, const EXTRACT_SETTINGS& settings)
     file.m_nHeight = image.SourceHeight();
     if (!KeepThumbnail(image, settings, file))
         return -1;
-    file.m_strTitle = DisplayName(file);
     file.m_wState = (file.m_wState & ~STATE_INFO_BUSY) | STATE_INFO_DONE | STATE_THUMB_DONE;
     return 0;
 }

@@ -19,8 +19,9 @@ std::string SanitizeFileName(const std::string& name);
 // empty when the URL has none.
 std::string UrlTitle(const std::string& url);
 
-// What the list shows before the probe gives a title: the name the file had
-// on the web when the cache kept its URL (cache files are named by hash).
+// The name a file is shown by until a tool gives it a title: the name it had
+// on the web when the cache kept its URL (cache files are named by hash),
+// else its file name. Never depends on reading the body.
 std::string DisplayName(const CFoundFile& file);
 
 // title.format for a found file, sanitised. A title that already ends in

@@ -55,7 +55,7 @@ public:
     // Called with each entry that could not be deleted (or folder refused) and why.
     using ClearFailure = std::function<void(const std::string& path, const std::string& reason)>;
 
-    // Returns how many entries could not be deleted.
+    // Returns how many entries could not be deleted: one for each call of onFailure.
     virtual int ClearCaches(const StopFlag* stopFlag, const ClearFailure& onFailure = {});
     // Starts the application's program. 0 when it started, or -1 with
     // `error` saying why.

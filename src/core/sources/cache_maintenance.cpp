@@ -86,9 +86,11 @@ int OpenFolderToClear(const std::string& folder, std::string& refusal)
 }
 
 // Deletes what lies inside the folder without following a link and without
-// leaving the folder's mount. A failure inside a top entry is reported and
-// counts once, as that entry's failure. In a shared folder only the user's own
-// regular files, and own folders that become empty, unchanged a while, are taken.
+// leaving the folder's mount. Each entry that stays is reported and counted
+// once; a folder that stays only because something reported inside it stayed
+// is not reported again, and neither is anything left by a stop. In a shared
+// folder only the user's own regular files, and own folders that become empty,
+// unchanged a while, are taken.
 class CClearWalk final : public IFolderWalkVisitor {
 public:
     CClearWalk(bool sharedFolder, const StopFlag* stopFlag, const CCacheApp::ClearFailure& onFailure)
@@ -111,13 +113,12 @@ public:
         }
         ++m_nDepth;
         m_removable.push_back(m_bNextRemovable);
+        m_failedInside.push_back(false);
         return true;
     }
 
     bool VisitEntry(const WALK_ENTRY& entry) override
     {
-        if (m_nDepth == 1)
-            m_bTopEntryFailed = false;
         struct stat st;
         if (fstatat(entry.dirFd, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return false;  // gone already
@@ -136,13 +137,20 @@ public:
     void LeaveFolder(int parentFd, const char* name, const std::string& path) override
     {
         --m_nDepth;
-        bool removable = m_removable.back();
+        const bool removable = m_removable.back();
+        const bool failedInside = m_failedInside.back();
         m_removable.pop_back();
+        m_failedInside.pop_back();
+        if (failedInside && !m_failedInside.empty())
+            m_failedInside.back() = true;  // this folder stays too
         if (parentFd < 0 || !removable || Stopped())
             return;
-        // A shared folder keeps what was not ours, and the folders holding it.
-        if (unlinkat(parentFd, name, AT_REMOVEDIR) != 0 &&
-            !(m_bShared && (errno == ENOTEMPTY || errno == EEXIST)))
+        if (unlinkat(parentFd, name, AT_REMOVEDIR) == 0)
+            return;
+        // A shared folder keeps what was not ours, and the folders holding it;
+        // a folder whose contents were reported is not a failure of its own.
+        const bool notEmpty = errno == ENOTEMPTY || errno == EEXIST;
+        if (!(notEmpty && (m_bShared || failedInside)))
             Fail(path, std::strerror(errno));
     }
 
@@ -158,9 +166,9 @@ private:
     {
         if (m_onFailure)
             m_onFailure(path, reason);
-        if (!m_bTopEntryFailed)
-            ++m_nFailed;
-        m_bTopEntryFailed = true;
+        ++m_nFailed;
+        if (!m_failedInside.empty())
+            m_failedInside.back() = true;
     }
 
     const bool m_bShared;
@@ -169,11 +177,11 @@ private:
     const time_t m_quietSince;
     int m_nDepth = 0;
     bool m_bNextRemovable = false;
-    std::vector<bool> m_removable;  // per entered folder: may it go once empty
+    std::vector<bool> m_removable;     // per entered folder: may it go once empty
+    std::vector<bool> m_failedInside;  // per entered folder: something in it stayed
     dev_t m_rootDev = 0;
     uint64_t m_rootMount = 0;
     int m_nFailed = 0;
-    bool m_bTopEntryFailed = false;
 };
 
 }  // namespace

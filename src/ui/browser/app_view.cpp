@@ -47,6 +47,8 @@ void CAppView::ClearCache(CFilterTreeNode* appNode)
         return;
     CClearCacheDialog dialog(this, appNode);
     dialog.exec();
+    // Cleared or cancelled half-way, the lists show only what is still there.
+    m_pFrame->RemoveVanishedFiles();
 }
 
 bool CAppView::OnCommand(int id)

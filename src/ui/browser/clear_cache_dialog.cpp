@@ -17,6 +17,17 @@ namespace {
 constexpr int ANIMATION_FRAMES = 13;
 constexpr int TIMER_ANIMATION_MS = 200;
 constexpr size_t LISTED_FAILURES = 20;
+
+// The count, then the first failures and how many more there are.
+std::string FailureText(const std::vector<std::string>& failures)
+{
+    std::string text = "Could not delete " + std::to_string(failures.size()) + " entries:";
+    for (size_t i = 0; i < failures.size() && i < LISTED_FAILURES; ++i)
+        text += "\n" + failures[i];
+    if (failures.size() > LISTED_FAILURES)
+        text += "\n... and " + std::to_string(failures.size() - LISTED_FAILURES) + " more";
+    return text;
+}
 }  // namespace
 
 CClearCacheDialog::CClearCacheDialog(CAppView* appList, CFilterTreeNode* preselected)
@@ -68,7 +79,7 @@ CClearCacheDialog::CClearCacheDialog(CAppView* appList, CFilterTreeNode* presele
 CClearCacheDialog::~CClearCacheDialog()
 {
     if (m_pWorker) {
-        m_nCancel.store(2, std::memory_order_relaxed);
+        m_nCancel.store(STOP_CLOSING, std::memory_order_relaxed);
         WaitForMessage(WM_WORKER_DONE);
     }
 }
@@ -112,7 +123,7 @@ void CClearCacheDialog::reject()
         QDialog::reject();
         return;
     }
-    m_nCancel.store(2, std::memory_order_relaxed);
+    m_nCancel.store(STOP_REQUESTED, std::memory_order_relaxed);
     m_timer.stop();
 }
 
@@ -128,15 +139,11 @@ int64_t CClearCacheDialog::OnMessage(uint32_t message, WPARAM, LPARAM)
     m_pWorker->join();
     m_pWorker.reset();
     m_timer.stop();
-    if (!m_failures.empty() && m_nCancel.load(std::memory_order_relaxed) == 0) {
-        std::string text = "Could not delete " + std::to_string(m_failures.size()) + " entries:";
-        for (size_t i = 0; i < m_failures.size() && i < LISTED_FAILURES; ++i)
-            text += "\n" + m_failures[i];
-        if (m_failures.size() > LISTED_FAILURES)
-            text += "\n...";
-        m_reportFailures(QString::fromStdString(text));
-    }
-    if (m_nCancel.load(std::memory_order_relaxed) == 2)
+    const int32_t cancel = m_nCancel.load(std::memory_order_relaxed);
+    // What stayed before a Cancel stayed all the same; only a closing window asks nothing.
+    if (!m_failures.empty() && cancel != STOP_CLOSING)
+        m_reportFailures(QString::fromStdString(FailureText(m_failures)));
+    if (cancel != STOP_NONE)
         QDialog::reject();
     else
         accept();

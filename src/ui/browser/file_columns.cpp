@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "core/model/found_file.h"
+#include "core/save/save_name.h"
 
 namespace vorlix {
 
@@ -56,6 +57,11 @@ QString SizeText(const CFoundFile& file)
     return locale.toString(static_cast<qlonglong>(file.m_nSize / 1024)) + QStringLiteral(" KB");
 }
 
+QString TitleText(const CFoundFile& file)
+{
+    return QString::fromStdString(file.m_strTitle.empty() ? DisplayName(file) : file.m_strTitle);
+}
+
 QString DateText(const CFoundFile& file)
 {
     return QDateTime::fromSecsSinceEpoch(file.m_timeModified).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -65,7 +71,7 @@ QString ColumnText(const CFoundFile& file, int column)
 {
     switch (column) {
     case COLUMN_FILE_NAME:
-        return QString::fromStdString(file.m_strTitle);
+        return TitleText(file);
     case COLUMN_FORMAT:
         return QString::fromStdString(file.m_strFormat);
     case COLUMN_RESOLUTION:

@@ -31,6 +31,8 @@ const FILE_COLUMN& FileColumn(int column);
 // The visibility bit of a column in the "Columns" setting.
 constexpr int ColumnBit(int column) { return 1 << column; }
 
+// The title, or until a tool gives one (never for Flash) the file's display name.
+QString TitleText(const CFoundFile& file);
 // "%d x %d" when both sizes are known.
 QString ResolutionText(const CFoundFile& file);
 // The duration without seconds-only, milliseconds or forced hours; empty when unknown.

@@ -95,7 +95,7 @@ void CFileGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (settings.m_bShowTitle) {
         painter->setPen(selected ? QColor(Qt::black) : m_pView->palette().text().color());
         const QRect title(bounds.left() + 4, box.bottom() + 3, bounds.width() - 8, bounds.bottom() - box.bottom() - 4);
-        DrawWrappedText(*painter, title, QString::fromStdString(file->m_strTitle), Qt::AlignHCenter);
+        DrawWrappedText(*painter, title, TitleText(*file), Qt::AlignHCenter);
     }
     painter->restore();
 }

@@ -106,7 +106,7 @@ void CFileReportDelegate::PaintCell(QPainter& painter, const QRect& cell, int co
         }
     } else if (column == COLUMN_FILE_NAME) {
         const QRect text = cell.adjusted(6, 4, -6, -4 - LINK_STRIP);
-        DrawWrappedText(painter, text, QString::fromStdString(file->m_strTitle), Qt::AlignLeft);
+        DrawWrappedText(painter, text, TitleText(*file), Qt::AlignLeft);
         painter.setFont(LinkFont());
         painter.setPen(QColor(0, 0, 255));
         painter.drawText(PlayLinkRect(cell), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Play"));

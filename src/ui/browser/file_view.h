@@ -81,6 +81,8 @@ public:
     // Deletes the rows' files (to the Trash, or for good after asking) and
     // removes the items whose files are gone.
     void DeleteFiles(const std::vector<int>& rows, bool permanent);
+    // Removes the items whose files no longer exist (after a Clear).
+    void RemoveVanishedFiles();
 
     // What a drag of the rows offers: plain files as they are, bodies inside
     // cache files as clean temporary copies.

@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QUrl>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -28,6 +30,7 @@
 #include "ui/browser/find_frame.h"
 #include "ui/browser/player_host.h"
 #include "ui/browser/properties_dialog.h"
+#include "ui/browser/save_all_dialog.h"
 #include "ui/browser/scan_view.h"
 #include "ui/framework/command_ids.h"
 
@@ -112,9 +115,12 @@ void CFileView::SaveRows(const std::vector<int>& rows)
         return;
     AppSettings().m_strLastFolder = chosen;
     const std::string folder = chosen.toStdString();
+    std::vector<std::unique_ptr<CFoundFile>> copies;
     std::vector<const CFoundFile*> files;
-    for (int row : rows)
-        files.push_back(File(row));
+    for (int row : rows) {
+        copies.push_back(SaveCopy(*File(row)));
+        files.push_back(copies.back().get());
+    }
     bool replace = false;
     if (const int existing = CountExistingNames(files, folder)) {
         const int answer = m_askReplace(existing);
@@ -122,10 +128,10 @@ void CFileView::SaveRows(const std::vector<int>& rows)
             return;
         replace = answer == QMessageBox::Yes;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::vector<std::string> failures;
-    SaveFilesIntoFolder(files, folder, replace, nullptr, &failures);
-    QApplication::restoreOverrideCursor();
+    // A worker saves while the list goes on; Cancel leaves no partial copy.
+    CSaveAllDialog progress(this, std::move(copies), folder, replace);
+    progress.exec();
+    const std::vector<std::string>& failures = progress.Failures();
     if (!failures.empty()) {
         std::string text = "Could not save " + std::to_string(failures.size()) + " file(s):";
         for (const std::string& failure : failures)
@@ -165,6 +171,16 @@ void CFileView::DeleteFiles(const std::vector<int>& rows, bool permanent)
     if (!kept.isEmpty())
         m_reportFailures(QStringLiteral("Delete File from Cache"),
                          QStringLiteral("Could not delete %1 file(s):\n").arg(kept.size()) + kept.join(QLatin1Char('\n')));
+}
+
+void CFileView::RemoveVanishedFiles()
+{
+    std::vector<int> gone;
+    struct stat st;
+    for (int row = 0; row < count(); ++row)
+        if (lstat(File(row)->m_strPath.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+            gone.push_back(row);
+    RemoveRows(gone);
 }
 
 void CFileView::OpenFolder(int row)

@@ -159,6 +159,15 @@ std::vector<CFileView*> CFindFrame::FileViews() const
     return views;
 }
 
+void CFindFrame::RemoveVanishedFiles()
+{
+    for (CFileView* files : FileViews())
+        files->RemoveVanishedFiles();  // the tree's counts follow
+    for (CFilterTreeNode* app : m_pPanel->ApplicationNodes())
+        if (app->m_pView)
+            static_cast<CScanView*>(app->m_pView)->RedrawCategory(0);
+}
+
 void CFindFrame::SetLargeThumbnailSize(int width, int height)
 {
     SIZE32& size = AppSettings().m_sizeThumbnailL;

@@ -43,6 +43,9 @@ public:
     void SetSmallThumbnailSize(int width);
     // The file lists created so far, of every application.
     std::vector<CFileView*> FileViews() const;
+    // After a Clear: every list drops the files that are gone, and the tiles
+    // and the tree count again.
+    void RemoveVanishedFiles();
 
     // Tells the user what failed and why: a warning box titled by the
     // command, or m_reportFailure when set (tests).

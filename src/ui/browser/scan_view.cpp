@@ -175,8 +175,13 @@ bool CScanView::OnCommand(int id)
             m_pFrame->Panel()->SelectNode(ItemNode(selected));
         return true;
     case ID_PLAY_ALL:
-        if (files)
-            files->OnCommand(ID_PLAY_ALL);
+    case ID_SAVE_ALL:
+    case ID_DELETE_ALL_FILES:
+        // The tile's list does the work, as from its own menu.
+        if (files) {
+            files->OnCommand(id);
+            RedrawCategory(selected + 1);
+        }
         return true;
     case ID_REMOVE_ALL_ITEMS:
         if (files) {
@@ -207,7 +212,9 @@ bool CScanView::OnUpdateCommand(CCmdUI& cmdUI)
         cmdUI.Enable(true);
         return true;
     case ID_PLAY_ALL:
+    case ID_SAVE_ALL:
     case ID_REMOVE_ALL_ITEMS:
+    case ID_DELETE_ALL_FILES:
         cmdUI.Enable(files && files->count() > 0);
         return true;
     case ID_STOP: {
