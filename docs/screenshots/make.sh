@@ -19,7 +19,8 @@ printf '[Profile0]\nName=default\nIsRelative=1\nPath=vx1.default\n' > "$home/.mo
 # Cache entries are named by hash, never by type: the content decides.
 i=0
 for seed in 1 2 3 4 5; do
-  convert -size 320x240 -seed $seed plasma:fractal "jpeg:$profile/$(printf '%040X' $((i += 7919)))"
+  i=$((i + 7919))  # counted out here: a command substitution's change would not last
+  convert -size 320x240 -seed $seed plasma:fractal "jpeg:$profile/$(printf '%040X' $i)"
 done
 pad() { head -c "$2" /dev/zero >> "$1"; }
 for n in 1 2 3; do printf 'FLV\001\005' > "$profile/F1A$n"; pad "$profile/F1A$n" 40000; done
@@ -31,6 +32,13 @@ printf 'just text' > "$home/tmp/notes.txt"
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache TMPDIR=$home/tmp \
   xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/ui_screenshot_tour" "$here"
 ls "$here"/*.png
+
+# A scan tile's menu, Save All's progress, and the tiles after a Clear of
+# that cache (it empties the fake home's cache: nothing below uses it).
+ninja -C "$build" -j2 ui_window_ops_tour
+HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache TMPDIR=$home/tmp \
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/ui_window_ops_tour" "$here"
+ls "$here"/scan_tile_menu.png "$here"/save_all_progress.png "$here"/scan_after_clear.png
 
 # The file lists over real Chromium and Firefox caches (entries cut from
 # headless runs, tests/fixtures/browsers), with details and thumbnails from
