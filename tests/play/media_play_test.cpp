@@ -210,6 +210,29 @@ TEST_F(MediaPlayTest, VideosInCacheEntriesPlayInTheWindow)
     EXPECT_TRUE(QTest::qWaitFor([]() { return PlayerChildren() == 0; }, 5000));
 }
 
+// A scan tile's Play All opens the play window on its list, from the first.
+TEST_F(MediaPlayTest, PlayAllOnAScanTileOpensThePlayWindow)
+{
+    CFileView* images = OpenList(CATEGORY_IMAGE);
+    ASSERT_GT(images->count(), 0);
+    CFindFrame* find = m_pMain->FindFrame();
+    CFilterTreeNode* app = find->Panel()->ApplicationNodes().at(0);
+    find->Panel()->SelectNode(app);
+    auto* scan = static_cast<CScanView*>(app->m_pView);
+    ASSERT_EQ(find->ActiveView(), scan);
+    scan->setCurrentRow(CATEGORY_IMAGE - 1);
+    ASSERT_TRUE(find->Router()->Execute(ID_PLAY_ALL));
+    ASSERT_NE(m_pMain->PlayFrame(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return m_pMain->PlayFrame()->isVisible(); }, WAIT_MS));
+    const CPlayView* view = m_pMain->PlayFrame()->ActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view, m_pMain->PlayFrame()->ViewOf(CATEGORY_IMAGE));
+    EXPECT_EQ(view->Mode(), NAV_ALL);
+    EXPECT_EQ(view->Index(), 0);
+    ASSERT_TRUE(Run(ID_GO_BACK));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return find->isVisible(); }, WAIT_MS));
+}
+
 // A real double-click of the X server over the picture: the player's window
 // leaves the mouse to ours, which goes back to the list.
 TEST_F(MediaPlayTest, DoubleClickOnThePictureGoesBack)
