@@ -29,6 +29,7 @@
 #include "components/component_paths.h"
 #include "core/model/found_file.h"
 #include "core/save/save_name.h"
+#include "ui/browser/failure_text.h"
 #include "ui/browser/file_columns.h"
 #include "ui/browser/file_grid_delegate.h"
 #include "ui/browser/file_report_delegate.h"
@@ -655,6 +656,33 @@ TEST(FileSaverTest, AStopEndsTheBatchAfterTheFileBeingWritten)
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left[0].fileName(), QStringLiteral("one.bin"));
     EXPECT_EQ(left[0].size(), 100000);
+}
+
+// A long list of failures shows its first lines and how many more there
+// are: the box fits the screen and the count adds up.
+TEST(FailureTextTest, FirstLinesAndHowManyMore)
+{
+    const struct {
+        size_t count;
+        const char* last;  // the text's last line
+    } cases[] = {
+        {1, "f1"},
+        {LISTED_FAILURES, "f20"},
+        {LISTED_FAILURES + 1, "... and 1 more"},
+        {LISTED_FAILURES + 4980, "... and 4980 more"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> failures;
+        for (size_t i = 1; i <= c.count; ++i)
+            failures.push_back("f" + std::to_string(i));
+        const QStringList lines =
+            QString::fromStdString(FailureText("Could not save " + std::to_string(c.count) + " file(s):", failures))
+                .split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.front(), QStringLiteral("Could not save %1 file(s):").arg(c.count));
+        EXPECT_EQ(lines.back(), QLatin1String(c.last)) << c.count;
+        EXPECT_EQ(static_cast<size_t>(lines.size()), std::min(c.count, LISTED_FAILURES) + 1 + (c.count > LISTED_FAILURES))
+            << c.count;
+    }
 }
 
 TEST_F(FileViewTest, ScanFillsInDetailsAndThumbnailsWithTheTools)

@@ -8,6 +8,7 @@
 
 #include "core/sources/cache_app.h"
 #include "ui/browser/app_view.h"
+#include "ui/browser/failure_text.h"
 #include "ui/browser/filter_tree_node.h"
 #include "ui/controls/image_static.h"
 
@@ -16,18 +17,6 @@ namespace vorlix {
 namespace {
 constexpr int ANIMATION_FRAMES = 13;
 constexpr int TIMER_ANIMATION_MS = 200;
-constexpr size_t LISTED_FAILURES = 20;
-
-// The count, then the first failures and how many more there are.
-std::string FailureText(const std::vector<std::string>& failures)
-{
-    std::string text = "Could not delete " + std::to_string(failures.size()) + " entries:";
-    for (size_t i = 0; i < failures.size() && i < LISTED_FAILURES; ++i)
-        text += "\n" + failures[i];
-    if (failures.size() > LISTED_FAILURES)
-        text += "\n... and " + std::to_string(failures.size() - LISTED_FAILURES) + " more";
-    return text;
-}
 }  // namespace
 
 CClearCacheDialog::CClearCacheDialog(CAppView* appList, CFilterTreeNode* preselected)
@@ -142,7 +131,8 @@ int64_t CClearCacheDialog::OnMessage(uint32_t message, WPARAM, LPARAM)
     const int32_t cancel = m_nCancel.load(std::memory_order_relaxed);
     // What stayed before a Cancel stayed all the same; only a closing window asks nothing.
     if (!m_failures.empty() && cancel != STOP_CLOSING)
-        m_reportFailures(QString::fromStdString(FailureText(m_failures)));
+        m_reportFailures(QString::fromStdString(
+            FailureText("Could not delete " + std::to_string(m_failures.size()) + " entries:", m_failures)));
     if (cancel != STOP_NONE)
         QDialog::reject();
     else

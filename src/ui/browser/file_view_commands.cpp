@@ -24,6 +24,7 @@
 #include "core/save/save_name.h"
 #include "platform/process_start.h"
 #include "platform/temp_file.h"
+#include "ui/browser/failure_text.h"
 #include "ui/browser/file_columns.h"
 #include "ui/browser/file_saver.h"
 #include "ui/browser/file_view.h"
@@ -132,12 +133,10 @@ void CFileView::SaveRows(const std::vector<int>& rows)
     CSaveAllDialog progress(this, std::move(copies), folder, replace);
     progress.exec();
     const std::vector<std::string>& failures = progress.Failures();
-    if (!failures.empty()) {
-        std::string text = "Could not save " + std::to_string(failures.size()) + " file(s):";
-        for (const std::string& failure : failures)
-            text += "\n" + failure;
-        m_reportFailures(QStringLiteral("Save All"), QString::fromStdString(text));
-    }
+    if (!failures.empty())
+        m_reportFailures(QStringLiteral("Save All"),
+                         QString::fromStdString(FailureText(
+                             "Could not save " + std::to_string(failures.size()) + " file(s):", failures)));
 }
 
 void CFileView::DeleteFiles(const std::vector<int>& rows, bool permanent)
@@ -151,7 +150,7 @@ void CFileView::DeleteFiles(const std::vector<int>& rows, bool permanent)
     if (!permanent)
         QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     std::vector<int> gone;
-    QStringList kept;
+    std::vector<std::string> kept;
     for (int row : rows) {
         // Empty for a body in a file shared with other cache entries, and for
         // a file that really lies outside the folder the scan walked.
@@ -165,12 +164,13 @@ void CFileView::DeleteFiles(const std::vector<int>& rows, bool permanent)
         if (!QFile::exists(QString::fromStdString(File(row)->m_strPath)))
             gone.push_back(row);
         else
-            kept << QString::fromStdString(File(row)->m_strPath) + QStringLiteral(" (") + reason + QStringLiteral(")");
+            kept.push_back(File(row)->m_strPath + " (" + reason.toStdString() + ")");
     }
     RemoveRows(gone);  // only the items whose files are gone
-    if (!kept.isEmpty())
+    if (!kept.empty())
         m_reportFailures(QStringLiteral("Delete File from Cache"),
-                         QStringLiteral("Could not delete %1 file(s):\n").arg(kept.size()) + kept.join(QLatin1Char('\n')));
+                         QString::fromStdString(
+                             FailureText("Could not delete " + std::to_string(kept.size()) + " file(s):", kept)));
 }
 
 void CFileView::RemoveVanishedFiles()
