@@ -1,7 +1,9 @@
 // 1. Memory: 20 000 image records made by the extraction step from a mix of
 //    pictures, against keeping the same thumbnails as padded box canvases.
 // 2. Paint: one full 1280x800 viewport of a 50 000-item grid, against Qt's
-//    own icon-mode list with the same thumbnails as QIcons.
+//    own icon-mode list with the same thumbnails as QIcons; then our grid
+//    again while its extraction thread makes the thumbnails and each frame
+//    also takes in their results (longest frame and mean).
 // Usage: bench_file_grid IMAGE_FOLDER
 #include <QApplication>
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -95,6 +99,32 @@ double PaintMs(QAbstractItemView* view)
     return timer.nsecsElapsed() / 1e6 / FRAMES;
 }
 
+// Frames of scrolling while the list's thread makes thumbnails: each frame
+// takes in what arrived, scrolls on and paints.
+void MeasureWhileExtracting(CFileView* files, double quietMs)
+{
+    files->StartExtraction();
+    QImage target(files->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    double longest = 0, total = 0;
+    for (int frame = 0; frame < FRAMES * 4; ++frame) {
+        QElapsedTimer timer;
+        timer.start();
+        QApplication::processEvents();
+        files->verticalScrollBar()->setValue(frame * 53);
+        QPainter painter(&target);
+        files->viewport()->render(&painter);
+        painter.end();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        longest = std::max(longest, ms);
+        total += ms;
+        // A frame's time at 60 Hz, so the thread runs between frames as it would.
+        QThread::msleep(16);
+    }
+    std::printf("paint while extracting: %.2f ms per frame, longest %.2f ms; quiet %.2f ms: ratio %.2f\n",
+                total / (FRAMES * 4), longest, quietMs, total / (FRAMES * 4) / quietMs);
+    files->StopExtraction(STOP_REQUESTED);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -161,5 +191,6 @@ int main(int argc, char** argv)
     std::printf("paint: %d items, viewport %dx%d, %.2f ms per frame; Qt's icon list %.2f ms: ratio %.2f\n",
                 files->count(), files->viewport()->width(), files->viewport()->height(), ours, theirs,
                 ours / theirs);
+    MeasureWhileExtracting(files, ours);
     return 0;
 }

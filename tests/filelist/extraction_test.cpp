@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "components/component_paths.h"
-#include "core/extract/extract_workers.h"
+#include "core/extract/extract_exchange.h"
 #include "core/extract/file_extraction.h"
 #include "core/extract/frame_deviation.h"
 #include "platform/temp_file.h"
@@ -236,27 +236,25 @@ public:
         m_records.push_back(Record("/item/" + std::to_string(m_records.size()), m_nCategory));
         m_waiting.push_back(m_records.size());
     }
-    bool IsScanRunning() override
+    bool MoreMayCome() override
     {
         if (m_onScanQuestion)
             m_onScanQuestion();
         return m_bScanRunning;
     }
-    uint64_t BeginExtractItem(CFoundFile& work) override
+    std::unique_ptr<CFoundFile> BeginExtractItem(uint64_t& key) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_waiting.empty()) {
             ++m_nEmptyAnswers;
-            return NO_EXTRACT_KEY;
+            return nullptr;
         }
-        const uint64_t key = m_waiting.front();
+        key = m_waiting.front();
         m_waiting.pop_front();
-        work.m_strPath = m_records[key - 1]->m_strPath;
-        work.m_nCategory = m_records[key - 1]->m_nCategory;
         m_visits.push_back(key);
-        return key;
+        return Record(m_records[key - 1]->m_strPath, m_records[key - 1]->m_nCategory);
     }
-    void EndExtractItem(uint64_t, CFoundFile&, int) override {}
+    void EndExtractItem(uint64_t, std::unique_ptr<CFoundFile>, int) override {}
     void OnExtractThreadEnd(int slot) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -378,6 +376,89 @@ TEST(ExtractWorkersTest, AStopEndsAHangingToolAndTheThread)
     EXPECT_EQ(workers.OnExtractDone(0), 0);
     EXPECT_EQ(host.m_ended, (std::set<int>{0}));
     EXPECT_EQ(host.m_records[0]->m_wState, 0) << "the host's record is only changed in EndExtractItem";
+}
+
+std::vector<EXTRACT_TICKET> Tickets(uint64_t firstKey, uint64_t lastKey)
+{
+    std::vector<EXTRACT_TICKET> tickets;
+    for (uint64_t key = firstKey; key <= lastKey; ++key)
+        tickets.push_back({key, Record("/item/" + std::to_string(key), CATEGORY_AUDIO)});
+    return tickets;
+}
+
+std::vector<uint64_t> ResultKeys(const std::vector<EXTRACT_RESULT>& results)
+{
+    std::vector<uint64_t> keys;
+    for (const EXTRACT_RESULT& result : results)
+        keys.push_back(result.key);
+    return keys;
+}
+
+TEST(ExtractExchangeTest, TicketsAreTakenInTurnAndTheirResultsComeBackInOneBatch)
+{
+    std::atomic<int> batchesStarted{0};
+    std::set<int> ended;
+    CExtractExchange exchange([&] { ++batchesStarted; }, [&](int slot) { ended.insert(slot); });
+    exchange.Hand(Tickets(1, 5));
+    exchange.SetMoreMayCome(false);
+    CTestHost tools(0, CATEGORY_AUDIO);
+    CExtractWorkers workers(exchange, tools);
+    ASSERT_EQ(workers.StartExtraction(CATEGORY_AUDIO), 0);
+    EXPECT_EQ(workers.OnExtractDone(0), 0);
+    const std::vector<EXTRACT_RESULT> results = exchange.TakeResults();
+    EXPECT_EQ(ResultKeys(results), (std::vector<uint64_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(results[2].work->m_strPath, "/item/3") << "a result carries its own record's work";
+    EXPECT_EQ(batchesStarted, 1) << "only the first result of a batch wakes the owner";
+    EXPECT_EQ(ended, (std::set<int>{0}));
+    EXPECT_TRUE(exchange.TakeResults().empty());
+}
+
+TEST(ExtractExchangeTest, TicketsNotTakenAreRecalledInTheirOrder)
+{
+    CExtractExchange exchange([] {}, [](int) {});
+    exchange.Hand(Tickets(1, 4));
+    uint64_t key = NO_EXTRACT_KEY;
+    std::unique_ptr<CFoundFile> work = exchange.BeginExtractItem(key);
+    ASSERT_TRUE(work);
+    EXPECT_EQ(key, 1u);
+    EXPECT_EQ(work->m_strPath, "/item/1");
+    EXPECT_EQ(exchange.Recall(), (std::vector<uint64_t>{2, 3, 4}));
+    EXPECT_EQ(exchange.TicketCount(), 0u);
+    EXPECT_FALSE(exchange.BeginExtractItem(key));
+    // Handed out again, in the owner's new order.
+    exchange.Hand(Tickets(3, 3));
+    ASSERT_TRUE(exchange.BeginExtractItem(key));
+    EXPECT_EQ(key, 3u);
+}
+
+TEST(ExtractExchangeTest, AWaitingThreadTakesLateTicketsAndEndsWhenNoMoreCome)
+{
+    CExtractExchange exchange([] {}, [](int) {});
+    CTestHost tools(0, CATEGORY_AUDIO);
+    CExtractWorkers workers(exchange, tools);
+    ASSERT_EQ(workers.StartExtraction(CATEGORY_AUDIO), 0);
+    exchange.Hand(Tickets(1, 2));
+    std::vector<uint64_t> taken;
+    while (taken.size() < 2) {
+        for (const EXTRACT_RESULT& result : exchange.TakeResults())
+            taken.push_back(result.key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(taken, (std::vector<uint64_t>{1, 2}));
+    exchange.SetMoreMayCome(false);
+    EXPECT_EQ(workers.OnExtractDone(0), 0);
+}
+
+TEST(ExtractExchangeTest, AStopEndsAThreadWaitingForTickets)
+{
+    CExtractExchange exchange([] {}, [](int) {});
+    CTestHost tools(0, CATEGORY_AUDIO);
+    CExtractWorkers workers(exchange, tools);
+    ASSERT_EQ(workers.StartExtraction(CATEGORY_AUDIO), 0);
+    workers.RequestStop(STOP_REQUESTED);
+    exchange.WakeAll();
+    EXPECT_EQ(workers.OnExtractDone(0), 0);
+    EXPECT_FALSE(workers.IsBusy());
 }
 
 }  // namespace

@@ -17,6 +17,11 @@ int ExtractThreadCount(int32_t category)
     }
 }
 
+void IExtractHost::WaitForWork(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 CExtractWorkers::CExtractWorkers(IExtractHost& host, IMediaTools& tools) : m_host(host), m_tools(tools) {}
 
 CExtractWorkers::~CExtractWorkers()
@@ -73,17 +78,17 @@ int CExtractWorkers::ExtractLoop(int slot)
     while (!IsStopped(&m_bStopExtract)) {
         // Asked before the list: a record added between the two questions
         // is then still taken on the next round.
-        const bool scanRunning = m_host.IsScanRunning();
-        CFoundFile work;
-        const uint64_t key = m_host.BeginExtractItem(work);
-        if (key == NO_EXTRACT_KEY) {
-            if (!scanRunning)
+        const bool moreMayCome = m_host.MoreMayCome();
+        uint64_t key = NO_EXTRACT_KEY;
+        std::unique_ptr<CFoundFile> work = m_host.BeginExtractItem(key);
+        if (!work) {
+            if (!moreMayCome)
                 break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(EXTRACT_POLL_MS));
+            m_host.WaitForWork(EXTRACT_POLL_MS);
             continue;
         }
-        const int result = GetInfo(work, m_tools, Settings(), &m_bStopExtract);
-        m_host.EndExtractItem(key, work, result);
+        const int result = GetInfo(*work, m_tools, Settings(), &m_bStopExtract);
+        m_host.EndExtractItem(key, std::move(work), result);
     }
     m_host.OnExtractThreadEnd(slot);
     return 0;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 
 #include "core/extract/file_extraction.h"
@@ -18,14 +19,18 @@ namespace vorlix {
 class IExtractHost {
 public:
     virtual ~IExtractHost() = default;
-    virtual bool IsScanRunning() = 0;
-    // Takes the next waiting record: copies its inputs (path, body, category,
-    // format, state, details read before) into `work` and returns its key,
-    // or NO_EXTRACT_KEY when no record waits.
-    virtual uint64_t BeginExtractItem(CFoundFile& work) = 0;
+    // Records may still come (the scan runs, or the list holds records it
+    // has not handed out yet); a thread that finds none waits and asks again.
+    virtual bool MoreMayCome() = 0;
+    // Waits up to `milliseconds` for a record to come (or less).
+    virtual void WaitForWork(int milliseconds);
+    // Takes the next waiting record: a copy of its inputs (path, body,
+    // category, format, state, details read before) to work on, and its key;
+    // nullptr when no record waits.
+    virtual std::unique_ptr<CFoundFile> BeginExtractItem(uint64_t& key) = 0;
     // Hands back what the step produced for the record of `key`, wherever it
     // is now (nothing happens when it is gone); result as GetInfo's.
-    virtual void EndExtractItem(uint64_t key, CFoundFile& work, int result) = 0;
+    virtual void EndExtractItem(uint64_t key, std::unique_ptr<CFoundFile> work, int result) = 0;
     // The thread of `slot` is about to end.
     virtual void OnExtractThreadEnd(int slot) = 0;
 };

@@ -1,5 +1,7 @@
 #include "ui/browser/file_view.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTimer>
 
 #include "ui/common/app_resources.h"
 #include "ui/common/app_settings.h"
@@ -29,9 +32,15 @@
 
 namespace vorlix {
 
+// Where a record stands in extraction.
+enum ExtractState { EXTRACT_NONE, EXTRACT_WAITING, EXTRACT_HANDED };
+
 class CFileItem : public QListWidgetItem {
 public:
-    CFileItem(std::unique_ptr<CFoundFile> file, uint64_t key) : m_pFile(std::move(file)), m_nKey(key) {}
+    CFileItem(std::unique_ptr<CFoundFile> file, uint64_t key, ExtractState state)
+        : m_pFile(std::move(file)), m_nKey(key), m_nState(state)
+    {
+    }
 
     bool operator<(const QListWidgetItem& other) const override
     {
@@ -42,11 +51,17 @@ public:
 
     std::unique_ptr<CFoundFile> m_pFile;
     const uint64_t m_nKey;
+    ExtractState m_nState;
 };
 
 namespace {
 
 constexpr int HEADER_HEIGHT = 24;
+// Arrivals wait this long to be taken in together: one layout and one
+// repaint per batch instead of per record.
+constexpr int DRAIN_MS = 40;
+// Tickets the threads have in hand: work for well over a batch's time.
+constexpr size_t TICKETS_AHEAD = 256;
 
 // The header's 12 x 6 sort arrow: up for ascending, down for descending.
 QPixmap SortArrow(bool ascending)
@@ -67,7 +82,10 @@ QPixmap SortArrow(bool ascending)
 
 CFileView::CFileView(CFindFrame* frame, CFilterTreeNode* node)
     : CFindView(frame, node),
-      m_pWorkers(std::make_unique<CExtractWorkers>(*this, m_tools)),
+      m_exchange([this]() { PostMessage(this, WM_LIST_ARRIVALS); },
+                 [this](int slot) { PostMessage(this, WM_EXTRACT_DONE, static_cast<WPARAM>(slot)); }),
+      m_pWorkers(std::make_unique<CExtractWorkers>(m_exchange, m_tools)),
+      m_pDrainTimer(new QTimer(this)),
       m_pHeader(new CListHeader(this)),
       m_pHeaderModel(new QStandardItemModel(0, COLUMN_COUNT, this)),
       m_pGridDelegate(new CFileGridDelegate(this)),
@@ -133,6 +151,9 @@ CFileView::CFileView(CFindFrame* frame, CFilterTreeNode* node)
         if (m_nViewStyle == 1)
             m_pHeader->setOffset(value);
     });
+    m_pDrainTimer->setSingleShot(true);
+    m_pDrainTimer->setInterval(DRAIN_MS);
+    connect(m_pDrainTimer, &QTimer::timeout, this, &CFileView::DrainArrivals);
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* entry) {
         Play(ID_OPEN, row(entry));
     });
@@ -161,11 +182,53 @@ CScanView* CFileView::ScanView() const
 void CFileView::AddFile(std::unique_ptr<CFoundFile> file)
 {
     const uint64_t key = m_nNextKey++;
-    auto* entry = new CFileItem(std::move(file), key);
+    const bool extract = ExtractThreadCount(Category()) > 0;  // Flash lists have nothing to extract
+    auto* entry = new CFileItem(std::move(file), key, extract ? EXTRACT_WAITING : EXTRACT_NONE);
     m_items.emplace(key, entry);
-    if (ExtractThreadCount(Category()) > 0)  // Flash lists have nothing to extract
+    if (extract)
         m_waiting.push_back(key);
     addItem(entry);
+}
+
+void CFileView::QueueFile(std::unique_ptr<CFoundFile> file)
+{
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(m_arrivalsMutex);
+        first = m_arrivals.empty();
+        m_arrivals.push_back(std::move(file));
+    }
+    if (first)
+        PostMessage(this, WM_LIST_ARRIVALS);
+}
+
+void CFileView::DrainArrivals()
+{
+    std::vector<std::unique_ptr<CFoundFile>> files;
+    {
+        std::lock_guard<std::mutex> lock(m_arrivalsMutex);
+        files.swap(m_arrivals);
+    }
+    for (auto& file : files)
+        AddFile(std::move(file));
+    const std::vector<CFileItem*> changed = ApplyResults(m_exchange.TakeResults());
+    FeedWorkers();
+    // A repaint only when a new thumbnail is on screen: painting a full
+    // viewport for results out of sight would cost the UI thread the most.
+    if (!changed.empty() && isVisible()) {
+        const auto [first, last] = RowsOnScreen();
+        for (int index = first; index < last; ++index) {
+            if (std::find(changed.begin(), changed.end(), item(index)) != changed.end()) {
+                viewport()->update();
+                break;
+            }
+        }
+    }
+    if (!files.empty()) {
+        RefreshNode();
+        if (CScanView* scan = ScanView())
+            scan->RedrawCategory(Category());
+    }
 }
 
 const CFoundFile* CFileView::File(int index) const
@@ -179,6 +242,7 @@ void CFileView::RemoveAllItems()
     clear();
     m_items.clear();
     m_waiting.clear();
+    m_exchange.Recall();
     m_nHotItem = -1;
 }
 
@@ -232,15 +296,21 @@ int CFileView::StartExtraction()
         return -1;
     const CAppSettings& settings = AppSettings();
     m_pWorkers->SetSettings({settings.m_sizeThumbnailL.cx, settings.m_sizeThumbnailL.cy, settings.m_nThumbnailTime});
+    FeedWorkers();
     return m_pWorkers->StartExtraction(Category());
 }
 
 void CFileView::StopExtraction(int32_t value)
 {
     m_pWorkers->RequestStop(value);
+    m_exchange.WakeAll();
     for (int slot = 0; slot < MAX_EXTRACT_THREADS; ++slot)
         while (m_pWorkers->HasThread(slot))
             WaitForMessage(WM_EXTRACT_DONE);
+    // What no thread began waits again, in its turn, for the next start.
+    Requeue(m_exchange.Recall());
+    if (!ApplyResults(m_exchange.TakeResults()).empty() && value != STOP_CLOSING)
+        viewport()->update();
 }
 
 bool CFileView::IsExtractBusy() const
@@ -250,77 +320,129 @@ bool CFileView::IsExtractBusy() const
 
 int64_t CFileView::OnExtractDone(int slot)
 {
-    return m_pWorkers->OnExtractDone(slot);
-}
-
-bool CFileView::IsScanRunning()
-{
-    bool result = false;
-    SendToThread(this, [&]() {
-        const CScanView* scan = ScanView();
-        result = scan && scan->IsScanBusy();
-    });
+    const int64_t result = m_pWorkers->OnExtractDone(slot);
+    // A thread leaves its results before it ends: a list that is no longer
+    // busy has them all.
+    DrainArrivals();
     return result;
 }
 
-uint64_t CFileView::BeginExtractItem(CFoundFile& work)
+void CFileView::Requeue(const std::vector<uint64_t>& keys)
 {
-    uint64_t result = NO_EXTRACT_KEY;
-    SendToThread(this, [&]() {
-        while (!m_waiting.empty() && result == NO_EXTRACT_KEY) {
-            const uint64_t key = m_waiting.front();
-            m_waiting.pop_front();
-            const auto found = m_items.find(key);
-            if (found == m_items.end())
-                continue;  // removed meanwhile
-            const CFoundFile& record = *found->second->m_pFile;
-            work.m_strPath = record.m_strPath;
-            work.m_nCategory = record.m_nCategory;
-            work.m_strFormat = record.m_strFormat;
-            work.m_strTitle = record.m_strTitle;
-            work.m_nWidth = record.m_nWidth;
-            work.m_nHeight = record.m_nHeight;
-            work.m_mediaInfo = record.m_mediaInfo;
-            work.m_wState = record.m_wState;
-            work.m_container = record.m_container;
-            work.m_strUrl = record.m_strUrl;
-            work.m_body = record.m_body;
-            result = key;
-        }
-    });
-    return result;
-}
-
-void CFileView::EndExtractItem(uint64_t key, CFoundFile& work, int result)
-{
-    SendToThread(this, [&]() {
-        const auto found = m_items.find(key);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        const auto found = m_items.find(*key);
         if (found == m_items.end())
-            return;
-        // A step cut short by a stop is not a failure: the record waits again.
-        if (result != 0 && IsStopped(m_pWorkers->Stop())) {
-            m_waiting.push_front(key);
-            return;
-        }
+            continue;  // removed meanwhile
+        found->second->m_nState = EXTRACT_WAITING;
+        m_waiting.push_front(*key);
+    }
+}
+
+std::vector<CFileItem*> CFileView::ApplyResults(std::vector<EXTRACT_RESULT> results)
+{
+    std::vector<CFileItem*> changed;
+    for (EXTRACT_RESULT& result : results) {
+        const auto found = m_items.find(result.key);
+        if (found == m_items.end())
+            continue;
         CFileItem* entry = found->second;
+        // A step cut short by a stop is not a failure: the record waits again.
+        if (result.result != 0 && IsStopped(m_pWorkers->Stop())) {
+            Requeue({result.key});
+            continue;
+        }
+        entry->m_nState = EXTRACT_NONE;
+        CFoundFile& work = *result.work;
         CFoundFile& file = *entry->m_pFile;
         file.m_nCategory = work.m_nCategory;
         file.m_strTitle = std::move(work.m_strTitle);
         file.m_nWidth = work.m_nWidth;
         file.m_nHeight = work.m_nHeight;
-        file.m_mediaInfo = work.m_mediaInfo;
+        file.m_mediaInfo = std::move(work.m_mediaInfo);
         if (work.m_thumbnail.IsValid())
             file.m_thumbnail = std::move(work.m_thumbnail);
         file.m_wState = work.m_wState;
-        viewport()->update(visualItemRect(entry));
-    });
+        changed.push_back(entry);
+    }
+    return changed;
+}
+
+std::pair<int, int> CFileView::RowsOnScreen()
+{
+    if (!isVisible() || count() == 0)
+        return {0, 0};
+    const QModelIndex top = indexAt(QPoint(2, 2));
+    const int first = top.isValid() ? top.row() : 0;
+    const QRect cell = visualRect(model()->index(first, 0));
+    if (cell.width() <= 0 || cell.height() <= 0)
+        return {0, 0};
+    // Cells are all of one size: the screen's rows, one more for a part row at each end.
+    const QSize area = viewport()->size();
+    const int columns = m_nViewStyle == 0 ? std::max(1, area.width() / cell.width()) : 1;
+    const int rows = area.height() / cell.height() + 2;
+    return {first, std::min(count(), first + columns * rows)};
+}
+
+void CFileView::FeedWorkers()
+{
+    if (ExtractThreadCount(Category()) == 0)
+        return;
+    // The screen and a screen ahead.
+    const auto [first, onScreenEnd] = RowsOnScreen();
+    const int last = std::min(count(), onScreenEnd + (onScreenEnd - first));
+    bool soonWaits = false;
+    for (int index = first; index < last && !soonWaits; ++index)
+        soonWaits = static_cast<CFileItem*>(item(index))->m_nState == EXTRACT_WAITING;
+    // What shows comes first: tickets for the rest go back in line.
+    if (soonWaits)
+        Requeue(m_exchange.Recall());
+    std::vector<EXTRACT_TICKET> tickets;
+    const size_t room = TICKETS_AHEAD - std::min(TICKETS_AHEAD, m_exchange.TicketCount());
+    auto hand = [&tickets](CFileItem* entry) {
+        entry->m_nState = EXTRACT_HANDED;
+        const CFoundFile& record = *entry->m_pFile;
+        auto work = std::make_unique<CFoundFile>();
+        work->m_strPath = record.m_strPath;
+        work->m_nCategory = record.m_nCategory;
+        work->m_strFormat = record.m_strFormat;
+        work->m_strTitle = record.m_strTitle;
+        work->m_nWidth = record.m_nWidth;
+        work->m_nHeight = record.m_nHeight;
+        work->m_mediaInfo = record.m_mediaInfo;
+        work->m_wState = record.m_wState;
+        work->m_container = record.m_container;
+        work->m_strUrl = record.m_strUrl;
+        work->m_body = record.m_body;
+        tickets.push_back({entry->m_nKey, std::move(work)});
+    };
+    for (int index = first; index < last && tickets.size() < room; ++index) {
+        auto* entry = static_cast<CFileItem*>(item(index));
+        if (entry->m_nState == EXTRACT_WAITING)
+            hand(entry);
+    }
+    while (!m_waiting.empty() && tickets.size() < room) {
+        const auto found = m_items.find(m_waiting.front());
+        m_waiting.pop_front();
+        if (found != m_items.end() && found->second->m_nState == EXTRACT_WAITING)
+            hand(found->second);
+    }
+    // Keys passed over (removed, or handed out of turn) leave the front.
+    while (!m_waiting.empty()) {
+        const auto found = m_items.find(m_waiting.front());
+        if (found != m_items.end() && found->second->m_nState == EXTRACT_WAITING)
+            break;
+        m_waiting.pop_front();
+    }
+    m_exchange.Hand(std::move(tickets));
+    const CScanView* scan = ScanView();
+    m_exchange.SetMoreMayCome((scan && scan->IsScanBusy()) || !m_waiting.empty());
 }
 
 int CFileView::WaitingCount() const
 {
     int waiting = 0;
-    for (uint64_t key : m_waiting)
-        waiting += m_items.count(key) ? 1 : 0;
+    for (const auto& [key, entry] : m_items)
+        waiting += entry->m_nState != EXTRACT_NONE ? 1 : 0;
     return waiting;
 }
 
@@ -331,16 +453,13 @@ void CFileView::RemakeThumbnails()
     StopExtraction(STOP_REQUESTED);
     for (int i = 0; i < count(); ++i) {
         auto* entry = static_cast<CFileItem*>(item(i));
-        if (ForgetThumbnail(*entry->m_pFile))
+        if (entry->m_nState == EXTRACT_NONE && ForgetThumbnail(*entry->m_pFile)) {
+            entry->m_nState = EXTRACT_WAITING;
             m_waiting.push_back(entry->m_nKey);
+        }
     }
     if (wasBusy || !m_waiting.empty())
         StartExtraction();
-}
-
-void CFileView::OnExtractThreadEnd(int slot)
-{
-    PostMessage(this, WM_EXTRACT_DONE, static_cast<WPARAM>(slot));
 }
 
 int64_t CFileView::OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam)
@@ -348,6 +467,10 @@ int64_t CFileView::OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_EXTRACT_DONE:
         return OnExtractDone(static_cast<int>(wParam));
+    case WM_LIST_ARRIVALS:
+        if (!m_pDrainTimer->isActive())
+            m_pDrainTimer->start();
+        return 0;
     case WM_HOVER_BUTTON:
         if (wParam == ID_PLAY)
             Play(ID_OPEN, static_cast<int>(lParam));

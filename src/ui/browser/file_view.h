@@ -7,16 +7,18 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "core/extract/extract_workers.h"
+#include "core/extract/extract_exchange.h"
 #include "components/component_media_tools.h"
 #include "ui/browser/file_paint.h"
 #include "ui/browser/find_view.h"
 
 class QStandardItemModel;
+class QTimer;
 class QUrl;
 
 namespace vorlix {
@@ -36,7 +38,7 @@ void ReportFailures(QWidget* parent, const QString& title, const QString& text);
 // the user's Pictures, Videos or Music folder for the category.
 QString SaveStartFolder(int32_t category);
 
-class CFileView : public CFindView, public IExtractHost {
+class CFileView : public CFindView {
     Q_OBJECT
 public:
     CFileView(CFindFrame* frame, CFilterTreeNode* node);
@@ -46,6 +48,12 @@ public:
 
     // The item takes the record; on the UI thread.
     void AddFile(std::unique_ptr<CFoundFile> file);
+    // From any thread (the scan's): the record joins the list with the next
+    // batch, within a few dozen milliseconds or at DrainArrivals.
+    void QueueFile(std::unique_ptr<CFoundFile> file);
+    // Takes in the records and results that arrived since the last batch,
+    // hands the threads more to do and repaints once; on the UI thread.
+    void DrainArrivals();
     const CFoundFile* File(int index) const;
     // A result still on its way for a removed record is dropped.
     void RemoveAllItems();
@@ -103,12 +111,6 @@ public:
     std::function<QString(const QString& proposedPath)> m_chooseSaveTarget;
     std::function<QString(const QString& startFolder)> m_chooseSaveFolder;
 
-    // IExtractHost, called on the extraction threads.
-    bool IsScanRunning() override;
-    uint64_t BeginExtractItem(CFoundFile& work) override;
-    void EndExtractItem(uint64_t key, CFoundFile& work, int result) override;
-    void OnExtractThreadEnd(int slot) override;
-
 protected:
     int64_t OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void updateGeometries() override;
@@ -128,6 +130,13 @@ private:
     void ShowMenu(const std::vector<int>& ids, const QPoint& where, bool withDefault);
     void RefreshNode();
     void RemoveRows(std::vector<int> rows);
+    // Extraction: results into the records, tickets out to the threads.
+    // The items whose records changed.
+    std::vector<CFileItem*> ApplyResults(std::vector<EXTRACT_RESULT> results);
+    void FeedWorkers();
+    void Requeue(const std::vector<uint64_t>& keys);
+    // The rows on screen, first and past-the-last.
+    std::pair<int, int> RowsOnScreen();
 
     // Commands (file_view_commands.cpp).
     void Play(int id, int item);
@@ -138,10 +147,17 @@ private:
     bool OnUpdateViewCommand(CCmdUI& cmdUI);
 
     CComponentMediaTools m_tools;
+    CExtractExchange m_exchange;
     std::unique_ptr<CExtractWorkers> m_pWorkers;
     // Extraction names records by key: items move when sorted, keys stay.
     std::unordered_map<uint64_t, CFileItem*> m_items;
-    std::deque<uint64_t> m_waiting;  // keys of records to extract, in turn
+    // Keys of records to extract, in turn. Every waiting record's key is in
+    // it; a key whose record was handed out meanwhile is passed over.
+    std::deque<uint64_t> m_waiting;
+    // Records from the scan thread not yet in the list.
+    std::mutex m_arrivalsMutex;
+    std::vector<std::unique_ptr<CFoundFile>> m_arrivals;
+    QTimer* m_pDrainTimer;
     uint64_t m_nNextKey = NO_EXTRACT_KEY + 1;
     CListHeader* m_pHeader;
     QStandardItemModel* m_pHeaderModel;

@@ -95,7 +95,13 @@ int CScanView::RunScan()
     CFilterPanel* panel = m_pFrame->Panel();
     SendToThread(this, [this, panel]() { panel->SetScanState(m_pNode, SCANSTATE_SCANNING); });
     m_pNode->m_pApp->Scan(m_filter, *this, &m_nScanState);
-    SendToThread(this, [this, panel]() { panel->SetScanState(m_pNode, SCANSTATE_ENDED); });
+    SendToThread(this, [this, panel]() {
+        // Every record found is in its list when the scan shows as ended.
+        for (int i = 0; i < 4; ++i)
+            if (CFileView* files = CategoryView(i))
+                files->DrainArrivals();
+        panel->SetScanState(m_pNode, SCANSTATE_ENDED);
+    });
     return 0;
 }
 
@@ -105,6 +111,10 @@ int CScanView::OnScanDone()
         m_pScanThread->join();
         m_pScanThread.reset();
     }
+    // The lists' threads end once they have handed out what waits.
+    for (int i = 0; i < 4 && ScanState() != SCAN_CLOSE; ++i)
+        if (CFileView* files = CategoryView(i))
+            files->DrainArrivals();
     if (ScanState() != SCAN_CLOSE)
         RedrawCategory(0);
     return 0;
@@ -149,18 +159,9 @@ int CScanView::Add(std::unique_ptr<CFoundFile> record)
     CFileView* files = category >= 1 && category <= 4 ? CategoryView(category - 1) : nullptr;
     if (!files)
         return -1;
-    int result = 0;
-    // The record crosses to the UI thread here and the list item owns it from then on.
-    SendToThread(this, [&]() {
-        if (ScanState() == SCAN_CLOSE) {
-            result = 1;
-            return;
-        }
-        files->AddFile(std::move(record));
-        RedrawCategory(category);
-        m_pFrame->Panel()->RefreshNode(files->Node());
-    });
-    return result;
+    // The record joins its list with the next batch; the list item owns it from then on.
+    files->QueueFile(std::move(record));
+    return 0;
 }
 
 bool CScanView::OnCommand(int id)

@@ -12,6 +12,7 @@ constexpr uint32_t WM_CHECK_UPDATE = WM_USER + 410;  // 1434
 constexpr uint32_t WM_WORKER_DONE = WM_USER + 440;   // 1464
 constexpr uint32_t WM_SCAN_DONE = WM_USER + 470;     // 1494
 constexpr uint32_t WM_EXTRACT_DONE = WM_USER + 480;  // 1504
+constexpr uint32_t WM_LIST_ARRIVALS = WM_USER + 481;  // 1505: records or results wait for the list
 
 using WPARAM = uint64_t;
 using LPARAM = int64_t;
