@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/standard_output.h"
 #include "core/export/text_escape.h"
 #include "platform/host_environment.h"
 
@@ -121,7 +122,8 @@ int RunHelpCommand(const std::vector<std::string>& words)
 
 StopFlag g_stopFlag{STOP_NONE};
 
-// Ctrl+C ends a scan or a clearing at the next entry instead of killing us mid-line.
+// Ctrl+C (or a polite kill) ends a scan or a clearing at the next entry instead
+// of killing us mid-line.
 void OnInterrupt(int)
 {
     g_stopFlag.store(STOP_REQUESTED, std::memory_order_relaxed);
@@ -143,6 +145,7 @@ int Failure(const std::string& message)
 
 int RunCommandLine(int argc, char** argv)
 {
+    PrepareOutput();
     std::vector<std::string> words;
     std::string windowsRoot;
     bool hasWindowsRoot = false, quiet = false, help = false;
@@ -190,7 +193,9 @@ int RunCommandLine(int argc, char** argv)
     if (hasWindowsRoot && environment.UseWindowsRoot(windowsRoot) != 0)
         return UsageError("not a Wine prefix (system.reg, user.reg, drive_c): " + windowsRoot);
 
-    std::signal(SIGINT, OnInterrupt);
+    // A stop, not a kill: what was found so far is still written out.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, OnInterrupt);
     if (command == "apps")
         return RunAppsCommand(environment, words);
     if (command == "scan")

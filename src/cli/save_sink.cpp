@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cli/standard_output.h"
 #include "core/export/text_escape.h"
 #include "core/save/save_body.h"
 
@@ -14,12 +15,10 @@ void PrintPath(const std::string& path, PathListing listing)
     if (listing == PathListing::None)
         return;
     // A NUL-ended path goes out byte for byte: xargs -0 needs the real name.
-    if (listing == PathListing::NulEnded) {
-        std::fwrite(path.data(), 1, path.size() + 1, stdout);
-    } else {
-        std::fputs((TerminalText(path) + "\n").c_str(), stdout);
-    }
-    std::fflush(stdout);
+    if (listing == PathListing::NulEnded)
+        WriteOutput(path.data(), path.size() + 1);
+    else
+        WriteOutput(TerminalText(path) + "\n");
 }
 
 CSaveSink::CSaveSink(std::string folder, bool overwrite, PathListing listing, const StopFlag* stopFlag)

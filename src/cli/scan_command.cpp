@@ -17,6 +17,7 @@
 #include "core/export/text_escape.h"
 #include "cli/save_sink.h"
 #include "cli/scan_progress.h"
+#include "cli/standard_output.h"
 #include "components/component_media_tools.h"
 #include "core/sources/cache_apps.h"
 #include "platform/linux_host.h"
@@ -126,11 +127,7 @@ public:
     int Failures() const { return m_nFailures; }
 
 private:
-    static void Print(const std::string& text)
-    {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-    }
+    static void Print(const std::string& text) { WriteOutput(text); }
 
     ScanOutput m_output;
     IMediaTools* m_detailsTools;
@@ -253,6 +250,8 @@ int ScanOrSave(const CHostEnvironment& environment, const std::vector<std::strin
     progress.Finish();
     if (!save)
         printSink.PrintTail();
+    if (!FinishOutput())
+        return Failure(std::string("could not write the list: ") + std::strerror(errno));
     return IsStopped(stopFlag) || saveSink.Failures() > 0 || printSink.Failures() > 0 ? 1 : 0;
 }
 

@@ -303,6 +303,27 @@ TEST_F(CCommandLine, NullEndedPathsForXargs)
     }
 }
 
+// The list goes out in blocks: held-back lines still all arrive, and a list
+// that cannot be written is a failure, never a silent success.
+TEST_F(CCommandLine, TheListArrivesWholeOrTheScanFails)
+{
+    const fs::path dir = m_root / "cache";
+    const int files = 3000;  // more than one block of paths
+    for (int i = 0; i < files; ++i)
+        WriteMedia(dir / ("picture-with-a-long-name-" + std::to_string(i)), "GIF89a", 100, 1700000000);
+    RESULT result = Run({"scan", "--null", "--folder", dir.string()});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\0'), files);
+    const std::string lines = Run({"scan", "--folder", dir.string()}).out;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), files);
+
+    const std::string command = Quote(std::string(VORLIX_BIN_DIR) + "/vorlix") + " scan --folder " +
+                                Quote(dir.string()) + " >/dev/full 2>" + Quote((m_root / "err").string());
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(ReadAll(m_root / "err").find("could not write the list"), std::string::npos) << ReadAll(m_root / "err");
+}
+
 // The details come from the tools beside the program: sondrix's duration
 // and resolution, and a thumbnail that only codrix can have made.
 TEST_F(CCommandLine, DetailsThroughTheTools)
