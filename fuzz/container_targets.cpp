@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/containers/block_file_cache.h"
+#include "core/containers/container_reader.h"
 #include "core/containers/firefox_cache_entry.h"
 #include "core/containers/simple_cache_entry.h"
 #include "core/containers/simple_sparse_entry.h"
@@ -35,10 +36,13 @@ void ParseAsFile(const uint8_t* data, size_t size, Parse parse)
             break;
         written += static_cast<size_t>(n);
     }
-    CONTAINER_ENTRY entry;
-    if (parse(fd, static_cast<int64_t>(written), data, written, entry) == 0) {
-        std::vector<uint8_t> body;
-        ReadBodyFd(fd, entry.body, 1 << 20, body);
+    // The scanner hands over the first bytes, or a small entry whole.
+    for (size_t count : {std::min(written, CONTAINER_HEAD_BYTES), written}) {
+        CONTAINER_ENTRY entry;
+        if (parse(fd, static_cast<int64_t>(written), data, count, entry) == 0) {
+            std::vector<uint8_t> body;
+            ReadBodyFd(fd, entry.body, 1 << 20, body);
+        }
     }
     close(fd);
 }
@@ -57,9 +61,7 @@ void ParseSimpleSparseBytes(const uint8_t* data, size_t size)
 
 void ParseFirefoxCacheBytes(const uint8_t* data, size_t size)
 {
-    ParseAsFile(data, size, [](int fd, int64_t fileSize, const uint8_t*, size_t, CONTAINER_ENTRY& entry) {
-        return ReadFirefoxCacheEntry(fd, fileSize, entry);
-    });
+    ParseAsFile(data, size, ReadFirefoxCacheEntry);
 }
 
 void ParseBlockFileBytes(const uint8_t* data, size_t size)

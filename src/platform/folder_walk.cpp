@@ -21,14 +21,14 @@ struct FOLDER_LEVEL {
     size_t pathLength = 0;
     dev_t dev = 0;
     ino_t ino = 0;
-    std::vector<std::pair<std::string, unsigned char>> entries;
+    FOLDER_LISTING entries;
     size_t next = 0;
 };
 
 // Reads every name of the folder; the descriptor stays open and unmoved for openat.
-std::vector<std::pair<std::string, unsigned char>> ReadEntries(int fd)
+FOLDER_LISTING ReadEntries(int fd)
 {
-    std::vector<std::pair<std::string, unsigned char>> entries;
+    FOLDER_LISTING entries;
     int readFd = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = readFd >= 0 ? fdopendir(readFd) : nullptr;
     if (!dir) {
@@ -67,15 +67,15 @@ public:
             std::string name = std::move(level.entries[level.next].first);
             unsigned char type = level.entries[level.next].second;
             ++level.next;
+            if (!m_visitor.VisitEntry({level.fd, name.c_str(), m_path, type}))
+                continue;
+            int sub = openat(level.fd, name.c_str(), m_nOpenFlags);
+            if (sub < 0)
+                continue;
             size_t length = m_path.size();
             AppendPathName(m_path, name.c_str());
-            bool enter = m_visitor.VisitEntry({level.fd, name.c_str(), m_path, type});
-            if (enter) {
-                int sub = openat(level.fd, name.c_str(), m_nOpenFlags);
-                if (sub >= 0 && Push(sub, std::move(name)))
-                    continue;  // m_path stays extended while the folder is walked
-            }
-            m_path.resize(length);
+            if (!Push(sub, std::move(name)))
+                m_path.resize(length);  // else m_path stays extended while the folder is walked
         }
     }
 
@@ -95,6 +95,7 @@ private:
         level.dev = st.st_dev;
         level.ino = st.st_ino;
         level.entries = ReadEntries(fd);
+        m_visitor.FolderListed(fd, m_path, level.entries);
         m_levels.push_back(std::move(level));
         if (m_levels.size() > 1)
             ++m_nOpen;
@@ -192,6 +193,13 @@ private:
 };
 
 }  // namespace
+
+std::string WALK_ENTRY::Path() const
+{
+    std::string path = folder;
+    AppendPathName(path, name);
+    return path;
+}
 
 void AppendPathName(std::string& folder, const char* name)
 {

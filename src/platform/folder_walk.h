@@ -8,15 +8,22 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vorlix {
 
 struct WALK_ENTRY {
-    int dirFd;                // the open folder that holds the entry
+    int dirFd;                  // the open folder that holds the entry
     const char* name;
-    const std::string& path;  // the folder's path joined with name
-    unsigned char type;       // d_type as the folder gave it (may be DT_UNKNOWN)
+    const std::string& folder;  // the folder's path; Path() joins the name only when asked
+    unsigned char type;         // d_type as the folder gave it (may be DT_UNKNOWN)
+
+    std::string Path() const;
 };
+
+// A folder's names with their d_type, in the folder's own order.
+using FOLDER_LISTING = std::vector<std::pair<std::string, unsigned char>>;
 
 class IFolderWalkVisitor {
 public:
@@ -24,6 +31,11 @@ public:
     // A folder was opened (the starting folder too); false leaves it unread
     // and it gets no LeaveFolder.
     virtual bool EnterFolder(int dirFd, const std::string& path, const struct stat& st) = 0;
+    // The names of an entered folder, read before any of them is visited.
+    virtual void FolderListed(int dirFd, const std::string& path, const FOLDER_LISTING& entries)
+    {
+        (void)dirFd, (void)path, (void)entries;
+    }
     // One entry of an entered folder; true asks the walk to enter it as a folder.
     virtual bool VisitEntry(const WALK_ENTRY& entry) = 0;
     // All of a folder is done. parentFd holds it by name; -1 for the starting folder.

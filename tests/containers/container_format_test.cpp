@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -40,14 +41,34 @@ void PutBe32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
         bytes[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
 
-// Parses the file at path as the scanner would.
+// What a parse gave; a refused file's half-filled entry counts for nothing.
+std::string Describe(int result, const CONTAINER_ENTRY& entry)
+{
+    if (result != 0)
+        return std::to_string(result);
+    std::string text = std::to_string(result) + " " + std::to_string(static_cast<int>(entry.kind)) + " " +
+                       entry.url + " " + entry.contentType + " " +
+                       std::to_string(static_cast<int>(entry.body.encoding)) + " " +
+                       std::to_string(entry.storedTotal);
+    for (const BODY_RANGE& range : entry.body.ranges)
+        text += " " + std::to_string(range.offset) + ":" + std::to_string(range.length);
+    return text;
+}
+
+// Parses the file at path as the scanner would: from its first bytes, and
+// from the whole file (the scanner reads a small entry whole); both agree.
 int ParseEntry(const std::string& path, CONTAINER_ENTRY& entry)
 {
     int fd = open(path.c_str(), O_RDONLY);
-    uint8_t head[CONTAINER_HEAD_BYTES];
-    size_t count = ReadAt(fd, head, sizeof head, 0);
-    int result = ReadContainerEntry(path, fd, lseek(fd, 0, SEEK_END), head, count, entry);
+    const int64_t size = lseek(fd, 0, SEEK_END);
+    std::vector<uint8_t> whole(static_cast<size_t>(std::max<int64_t>(size, 0)));
+    whole.resize(ReadAt(fd, whole.data(), whole.size(), 0));
+    CONTAINER_ENTRY fromWhole;
+    const int wholeResult = ReadContainerEntry(path, fd, size, whole.data(), whole.size(), fromWhole);
+    const size_t count = std::min(whole.size(), CONTAINER_HEAD_BYTES);
+    const int result = ReadContainerEntry(path, fd, size, whole.data(), count, entry);
     close(fd);
+    EXPECT_EQ(Describe(result, entry), Describe(wholeResult, fromWhole)) << path;
     return result;
 }
 
@@ -89,6 +110,33 @@ TEST(CacheKeys, GiveTheUrl)
         EXPECT_EQ(UrlFromSimpleKey(c.key), c.simpleUrl) << c.key;
         EXPECT_EQ(UrlFromFirefoxKey(c.key), c.firefoxUrl) << c.key;
     }
+}
+
+// How much of a file the scanner reads first: never more than the file
+// holds, and a small entry whole (by its name; the bytes still decide).
+TEST(ContainerHeadBytes, TheHeadOrASmallEntryWhole)
+{
+    const std::string firefox = "/p/cache2/entries/72FB2CD533C5DD2247E9B4744EDF531D05DA1674";
+    struct Case {
+        std::string path;
+        int64_t size;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {"/c/plain", 0, 0},
+        {"/c/plain", 100, 100},
+        {"/c/plain", 512, 512},
+        {"/c/plain", 5000, 512},
+        {"/c/d7f7a7c499dc5e99_0", 5000, 5000},
+        {"/c/d7f7a7c499dc5e99_0", int64_t(WHOLE_ENTRY_BYTES) + 1, 512},
+        {"/c/d7f7a7c499dc5e99_s", 5000, 512},
+        {"/c/d7f7a7c499dc5e9_0", 5000, 512},
+        {"/c/d7f7a7c499dc5e9x_0", 5000, 512},
+        {firefox, 9000, 9000},
+        {"/p/cache2/72FB2CD533C5DD2247E9B4744EDF531D05DA1674", 9000, 512},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ContainerHeadBytes(c.path, c.size), c.bytes) << c.path << " " << c.size;
 }
 
 TEST(ResponseHeaders, GiveContentTypeAndEncoding)

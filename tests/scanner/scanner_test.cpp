@@ -317,5 +317,93 @@ TEST(Scanner, NonRecursiveFolderScanStaysAtTheTop)
     EXPECT_EQ(sink.m_paths, std::vector<std::string>{(tree.Root() / "top").string()});
 }
 
+// Everything a record carries from the scan, on one line.
+class CDescribingSink : public IFoundFileSink {
+public:
+    void Begin() override {}
+    void End() override {}
+    int Add(std::unique_ptr<CFoundFile> record) override
+    {
+        std::string line = record->m_strPath + " | " + record->m_strScanFolder + " | " +
+                           std::to_string(record->m_nCategory) + " " + record->m_strFormat + " " +
+                           std::to_string(record->m_nSize) + " " + std::to_string(record->m_timeModified) + " | " +
+                           record->m_strUrl + " " + record->m_strContentType + " " +
+                           std::to_string(static_cast<int>(record->m_container));
+        for (const BODY_RANGE& range : record->m_body.ranges)
+            line += " " + std::to_string(range.offset) + ":" + std::to_string(range.length);
+        m_lines.push_back(line);
+        if (m_stopFlag && static_cast<int>(m_lines.size()) == m_nStopAfter)
+            m_stopFlag->store(STOP_REQUESTED);
+        return 0;
+    }
+    void FileSeen() override { ++m_nSeen; }
+
+    std::vector<std::string> m_lines;
+    int m_nSeen = 0;
+    StopFlag* m_stopFlag = nullptr;
+    int m_nStopAfter = 0;
+};
+
+// A tree that makes the walk work: deeper than the folders it keeps open, a
+// folder wider than one batch with sub-folders among its files, links that
+// loop, lead twice to one folder, dangle or name a file, a FIFO, small,
+// empty and foreign files, and real browser caches (a block-file cache too).
+void MakeHostileTree(const fs::path& root)
+{
+    test::MakeDeepTree(root / "deep", 150, JpegBody(2000));
+    WriteFile(root / "deep" / "d" / "d" / "pic", GifBody(3000));
+    for (int i = 0; i < 700; ++i) {
+        const std::string name = std::to_string(i);
+        const std::string bodies[] = {JpegBody(500 + i), GifBody(2000 + i), std::string(300, 'x'), JpegBody(63), ""};
+        WriteFile(root / "wide" / name, bodies[i % 5], 2000000000 + i);
+        if (i % 97 == 0)
+            WriteFile(root / "wide" / ("sub" + name) / "inner", GifBody(1500));
+    }
+    fs::copy(std::string(VORLIX_FIXTURES) + "/browsers", root / "browsers", fs::copy_options::recursive);
+    ASSERT_EQ(mkfifo((root / "wide" / "fifo").c_str(), 0600), 0);
+    fs::create_directory_symlink(root, root / "wide" / "loop");
+    fs::create_directory_symlink(root / "deep", root / "again");
+    fs::create_symlink(root / "nowhere", root / "dangling");
+    fs::create_symlink(root / "wide" / "1", root / "linked");
+}
+
+std::vector<std::string> DescribeScan(const fs::path& root, bool ownThread, const CScanFilter& filter,
+                                      int stopAfter = 0, int* seen = nullptr)
+{
+    CFolderApp app({root.string(), (root / "wide").string()});
+    app.m_bWalkOnItsOwnThread = ownThread;
+    StopFlag stop{STOP_NONE};
+    CDescribingSink sink;
+    sink.m_stopFlag = stopAfter ? &stop : nullptr;
+    sink.m_nStopAfter = stopAfter;
+    app.Scan(filter, sink, &stop);
+    if (seen)
+        *seen = sink.m_nSeen;
+    return sink.m_lines;
+}
+
+TEST(Scanner, TheWalkOnItsOwnThreadGivesTheSameRecordsInTheSameOrder)
+{
+    CTempTree tree;
+    MakeHostileTree(tree.Root());
+    CScanFilter larger;
+    larger.m_nMinSize = 1025;
+    CScanFilter later;
+    later.m_timeFrom = 2000000300;
+    for (const CScanFilter& filter : {CScanFilter{}, larger, later}) {
+        SCOPED_TRACE(filter.m_nMinSize + filter.m_timeFrom);
+        int seenAlone = 0, seenAhead = 0;
+        const std::vector<std::string> alone = DescribeScan(tree.Root(), false, filter, 0, &seenAlone);
+        ASSERT_GT(alone.size(), 300u);
+        EXPECT_EQ(DescribeScan(tree.Root(), true, filter, 0, &seenAhead), alone);
+        EXPECT_EQ(seenAhead, seenAlone);
+        // A stop leaves exactly what was found before it, and nothing of what follows.
+        for (size_t stopAfter : {size_t(1), size_t(7), alone.size() / 2}) {
+            const std::vector<std::string> first(alone.begin(), alone.begin() + stopAfter);
+            EXPECT_EQ(DescribeScan(tree.Root(), true, filter, static_cast<int>(stopAfter)), first) << stopAfter;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vorlix

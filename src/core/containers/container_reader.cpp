@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/containers/firefox_cache_entry.h"
@@ -33,6 +34,16 @@ void TakeHeadersOfSibling(const std::string& sparsePath, CONTAINER_ENTRY& entry)
 
 }  // namespace
 
+size_t ContainerHeadBytes(const std::string& path, int64_t fileSize)
+{
+    if (fileSize <= 0)
+        return 0;
+    const bool small = fileSize <= static_cast<int64_t>(WHOLE_ENTRY_BYTES);
+    if (small && (IsSimpleCacheEntryName(path) || IsFirefoxEntryPath(path)))
+        return static_cast<size_t>(fileSize);
+    return static_cast<size_t>(std::min<int64_t>(fileSize, CONTAINER_HEAD_BYTES));
+}
+
 int ReadContainerEntry(const std::string& path, int fd, int64_t fileSize, const uint8_t* head,
                        size_t count, CONTAINER_ENTRY& entry)
 {
@@ -46,7 +57,7 @@ int ReadContainerEntry(const std::string& path, int fd, int64_t fileSize, const 
             result = ReadSimpleCacheEntry(fd, fileSize, head, count, entry);
         }
     } else if (IsFirefoxEntryPath(path)) {
-        result = ReadFirefoxCacheEntry(fd, fileSize, entry);
+        result = ReadFirefoxCacheEntry(fd, fileSize, head, count, entry);
     }
     if (result == 0)
         entry.path = path;

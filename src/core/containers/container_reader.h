@@ -15,8 +15,16 @@
 
 namespace vorlix {
 
-// How many first bytes a caller should read and hand over.
+// How many first bytes a caller should read and hand over, at least.
 constexpr size_t CONTAINER_HEAD_BYTES = 512;
+// A cache entry keeps what the server said at its end: one this small is
+// read whole, in one read that also brings its body's first bytes.
+constexpr size_t WHOLE_ENTRY_BYTES = 16 * 1024;
+
+// The first bytes to read of the file at path: CONTAINER_HEAD_BYTES, the
+// whole file when it is shorter, or when its name is that of a small cache
+// entry (the name only saves reads; the bytes decide what the file is).
+size_t ContainerHeadBytes(const std::string& path, int64_t fileSize);
 
 // Decides from the first bytes (head, count of them read) and, for cache2,
 // the path whether fd is a cache entry, and reads it into entry (path set).

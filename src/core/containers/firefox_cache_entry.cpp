@@ -73,11 +73,11 @@ std::string UrlFromFirefoxKey(const std::string& key)
     return mark == std::string::npos ? std::string() : key.substr(mark + 2);
 }
 
-int ReadFirefoxCacheEntry(int fd, int64_t fileSize, CONTAINER_ENTRY& entry)
+int ReadFirefoxCacheEntry(int fd, int64_t fileSize, const uint8_t* head, size_t count, CONTAINER_ENTRY& entry)
 {
     if (fileSize < 4 + 4 + kHeaderSizeV1 + 1 + 4)
         return -1;
-    CFileTail tail(fd, fileSize);
+    CFileTail tail(fd, fileSize, head, count);
     if (!tail.Reach(std::max<int64_t>(0, fileSize - kTailRead)))
         return -1;
     int64_t bodySize = LoadBe32(tail.At(fileSize - 4));

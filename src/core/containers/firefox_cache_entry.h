@@ -18,7 +18,9 @@ bool IsFirefoxRemovedFolder(const std::string& path);
 // The address inside a key: what follows the first ",:" or a leading ':'.
 std::string UrlFromFirefoxKey(const std::string& key);
 
-// Parses an entry file. 0: an entry (its body may be empty); -1: not an entry.
-int ReadFirefoxCacheEntry(int fd, int64_t fileSize, CONTAINER_ENTRY& entry);
+// Parses an entry file; head (count bytes) is its start as read already, and
+// spares a read when it is the whole file. 0: an entry (its body may be
+// empty); -1: not an entry.
+int ReadFirefoxCacheEntry(int fd, int64_t fileSize, const uint8_t* head, size_t count, CONTAINER_ENTRY& entry);
 
 }  // namespace vorlix

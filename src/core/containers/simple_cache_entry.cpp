@@ -1,7 +1,9 @@
 #include "core/containers/simple_cache_entry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "core/containers/byte_order.h"
@@ -24,6 +26,17 @@ constexpr int64_t kMaxStream0Size = 1 << 20;
 constexpr int64_t kTailRead = 4096;
 
 }  // namespace
+
+bool IsSimpleCacheEntryName(const std::string& path)
+{
+    constexpr size_t kHashDigits = 16;
+    size_t slash = path.find_last_of('/');
+    std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    if (name.size() != kHashDigits + 2 || name.substr(kHashDigits) != "_0")
+        return false;
+    return std::all_of(name.begin(), name.begin() + kHashDigits,
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
 
 bool HasSimpleCacheMagic(const uint8_t* head, size_t count)
 {
@@ -62,7 +75,7 @@ int ReadSimpleCacheEntry(int fd, int64_t fileSize, const uint8_t* head, size_t c
 
     // The file is read backwards from its end: stream 0's end record, then
     // (optionally) the key's hash, stream 0, and stream 1's end record.
-    CFileTail tail(fd, fileSize);
+    CFileTail tail(fd, fileSize, head, count);
     if (!tail.Reach(std::max<int64_t>(bodyStart, fileSize - kTailRead)))
         return -1;
     const uint8_t* eof0 = tail.At(fileSize - kEofSize);

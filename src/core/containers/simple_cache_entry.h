@@ -13,6 +13,9 @@ namespace vorlix {
 
 constexpr int SIMPLE_HEADER_SIZE = 24;
 
+// True for `.../<16 hex digits>_0`, the name of an entry's main file.
+bool IsSimpleCacheEntryName(const std::string& path);
+
 // True when the first bytes carry the simple cache's file magic.
 bool HasSimpleCacheMagic(const uint8_t* head, size_t count);
 

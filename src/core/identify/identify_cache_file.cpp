@@ -71,8 +71,16 @@ int IdentifyCacheFile(CFoundFile& file, uint32_t mask, const StopFlag* stopFlag,
     int fd = OpenRegularFileAt(at ? *at : FILE_AT{AT_FDCWD, file.m_strPath.c_str()}, &fileSize);
     if (fd < 0)
         return -1;
-    uint8_t head[CONTAINER_HEAD_BYTES];
-    size_t count = ReadAt(fd, head, sizeof head, 0);
+    // Never more than the file holds: a short file takes one read, not two.
+    uint8_t headBuffer[CONTAINER_HEAD_BYTES];
+    std::vector<uint8_t> wholeEntry;
+    uint8_t* head = headBuffer;
+    size_t wanted = ContainerHeadBytes(file.m_strPath, fileSize);
+    if (wanted > sizeof headBuffer) {
+        wholeEntry.resize(wanted);
+        head = wholeEntry.data();
+    }
+    size_t count = ReadAt(fd, head, wanted, 0);
     CONTAINER_ENTRY entry;
     int result;
     if (ReadContainerEntry(file.m_strPath, fd, fileSize, head, count, entry) == 0) {

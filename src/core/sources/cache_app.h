@@ -91,6 +91,9 @@ public:
     CImage m_imageSmall;
     CImage m_imageLarge;
     std::vector<std::string> m_skippedExtensions;
+    // A scan walks on a thread of its own while the calling thread reads and
+    // identifies (when there is more than one core); the results are the same.
+    bool m_bWalkOnItsOwnThread = true;
     // Set when the entry lives in a Wine prefix: its executable runs through wine.
     std::string m_strWinePrefix;
 

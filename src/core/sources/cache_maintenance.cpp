@@ -130,7 +130,7 @@ public:
         if (m_bShared && !(S_ISREG(st.st_mode) && IsOwnAndQuiet(st)))
             return false;
         if (unlinkat(entry.dirFd, entry.name, 0) != 0)
-            Fail(entry.path, std::strerror(errno));
+            Fail(entry.Path(), std::strerror(errno));
         return false;
     }
 
