@@ -2,6 +2,7 @@
 // states, status texts, play requests, save naming, remove and delete, and
 // extraction with the real tools over a scanned folder.
 #include <QApplication>
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +38,7 @@
 #include "ui/browser/file_saver.h"
 #include "ui/browser/file_view.h"
 #include "ui/browser/filter_panel.h"
+#include "ui/browser/filter_tree.h"
 #include "ui/browser/filter_tree_node.h"
 #include "ui/browser/find_frame.h"
 #include "ui/browser/find_status_bar.h"
@@ -49,6 +51,8 @@
 
 namespace vorlix {
 namespace {
+
+using test::NextMenu;
 
 constexpr int WAIT_MS = 20000;
 const QString kFixtures = QStringLiteral(VORLIX_FIXTURES);
@@ -382,21 +386,6 @@ TEST_F(FileViewTest, HoverButtonsAndLinksAreHit)
     }
 }
 
-// The texts of the next popup menu, which is then closed.
-QStringList NextMenu(const std::function<void()>& open)
-{
-    QStringList texts;
-    QTimer::singleShot(50, [&texts]() {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            for (QAction* action : popup->actions())
-                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-            popup->close();
-        }
-    });
-    open();
-    return texts;
-}
-
 TEST_F(FileViewTest, ContextMenusOfHeaderItemsAndBackground)
 {
     CFileView* files = Open(CATEGORY_VIDEO);
@@ -438,6 +427,83 @@ TEST_F(FileViewTest, StatusPaneDescribesTheSelection)
     files->clearSelection();
     files->UpdateInformation();
     EXPECT_EQ(bar->PaneText(1), QString());
+}
+
+TEST_F(FileViewTest, UsualTextsShowWholeInColumnsAndStatusBar)
+{
+    CFileView* files = Open(CATEGORY_VIDEO);
+    m_pFrame->resize(1280, 1024);
+    EXPECT_TRUE(Run(ID_LIST_VIEW));
+    const RECORD usual[] = {
+        {"/c/a", "a", "mp4", 3 * 1048576, 1280, 720, 65500000, 1767225599},
+        {"/c/b", "b", "webm", 900LL * 1048576, 1920, 1080, 7200000000LL, 1798761540},
+        {"/c/c", "c", "flv", 5000000, 640, 360, 30000000, 1700000000},
+    };
+    for (const RECORD& r : usual)
+        files->AddFile(MakeRecord(r, CATEGORY_VIDEO));
+    QApplication::processEvents();
+    const QFontMetrics metrics = files->fontMetrics();
+    const QStringList headings = {"", "", "Format", "Resolution", "Duration", "Size", "Date"};
+    for (int column = COLUMN_FORMAT; column <= COLUMN_DATE; ++column) {
+        const int width = files->Header()->sectionSize(column);
+        EXPECT_GE(width, metrics.horizontalAdvance(headings[column]) + 12 + 12) << "heading and sort arrow, " << column;
+        for (int row = 0; row < files->count(); ++row) {
+            const QString text = ColumnText(*files->File(row), column);
+            EXPECT_GE(width, metrics.horizontalAdvance(text) + 12) << text.toStdString();
+        }
+    }
+    // The information pane at 1280 pixels holds a selected video's whole description.
+    CFindStatusBar* bar = m_pFrame->StatusBar();
+    for (int row = 0; row < files->count(); ++row) {
+        files->clearSelection();
+        files->item(row)->setSelected(true);
+        files->UpdateInformation();
+        EXPECT_GE(bar->TextRect(1).width(), bar->fontMetrics().horizontalAdvance(bar->PaneText(1)))
+            << bar->PaneText(1).toStdString();
+    }
+    EXPECT_GE(bar->TextRect(0).width(), 300) << "the message pane keeps room for the prompts";
+}
+
+TEST_F(FileViewTest, KeyboardMenusRadioViewsAndArrowsAfterRemove)
+{
+    CFileView* files = Open(CATEGORY_VIDEO);
+    for (const char* name : {"/c/a", "/c/b", "/c/c", "/c/d"})
+        files->AddFile(MakeRecord({name, name + 3, "flv", 1, 0, 0, 0, 0}, CATEGORY_VIDEO));
+    m_pFrame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pFrame));
+
+    // Grid and list are one choice.
+    QAction* grid = m_pFrame->Router()->Action(ID_GRID_VIEW);
+    QAction* list = m_pFrame->Router()->Action(ID_LIST_VIEW);
+    ASSERT_NE(grid->actionGroup(), nullptr);
+    EXPECT_EQ(grid->actionGroup(), list->actionGroup());
+    EXPECT_TRUE(grid->actionGroup()->isExclusive());
+    list->trigger();
+    EXPECT_TRUE(list->isChecked());
+    EXPECT_FALSE(grid->isChecked());
+    list->trigger();
+    EXPECT_TRUE(list->isChecked()) << "choosing the shown view again keeps it";
+
+    // Shift+F10 opens the menu of the current item, or of the list.
+    files->setFocus();
+    files->setCurrentRow(1);
+    QStringList menu = NextMenu([&]() { QTest::keyClick(files, Qt::Key_F10, Qt::ShiftModifier); });
+    ASSERT_FALSE(menu.isEmpty());
+    EXPECT_EQ(menu.front(), QLatin1String("Play"));
+    files->clearSelection();
+    menu = NextMenu([&]() { QTest::keyClick(files, Qt::Key_F10, Qt::ShiftModifier); });
+    ASSERT_FALSE(menu.isEmpty());
+    EXPECT_EQ(menu.front(), QLatin1String("Play All"));
+
+    // Remove through the menu's command: the arrows go on from where the item was.
+    files->setCurrentRow(1);
+    m_pFrame->Panel()->Tree()->setFocus();
+    EXPECT_TRUE(Run(ID_REMOVE_ITEM));
+    ASSERT_EQ(files->count(), 3);
+    EXPECT_TRUE(files->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // the list view is showing
+    EXPECT_EQ(files->GetSelectedItem(), 2);
+    EXPECT_EQ(files->File(2)->m_strPath, "/c/d");
 }
 
 TEST_F(FileViewTest, PlayRequestsGoThroughShowPlayer)

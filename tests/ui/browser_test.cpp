@@ -1,14 +1,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QListWidget>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -25,7 +30,10 @@
 #include "ui/browser/filter_tree.h"
 #include "ui/browser/filter_tree_node.h"
 #include "ui/controls/image_static.h"
+#include "ui/browser/find_bar.h"
 #include "ui/browser/find_frame.h"
+#include "ui/browser/find_progress.h"
+#include "ui/browser/find_status_bar.h"
 #include "ui/browser/scan_view.h"
 #include "ui/framework/command_ids.h"
 
@@ -348,6 +356,142 @@ TEST_F(BrowserTest, TreeContextMenus)
     EXPECT_EQ(entries(firefox), QStringLiteral("Rescan,-Stop,-Stop All,Clear Cache,Clear All Caches,"
                                                "Open Cache Folder,Run Application"))
         << "no Open Cache on the selected application";
+
+    // Shift+F10 opens the menu of the current item.
+    m_pFrame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pFrame));
+    panel->Tree()->setFocus();
+    const QStringList keyed =
+        test::NextMenu([&]() { QTest::keyClick(panel->Tree(), Qt::Key_F10, Qt::ShiftModifier); });
+    EXPECT_EQ(keyed.join(QLatin1Char(',')), QStringLiteral("Rescan,Stop,Stop All,-,Clear Cache,Clear All Caches,"
+                                                           "Open Cache Folder,-,Run Application"));
+}
+
+TEST_F(BrowserTest, RightClickOpensTheMenuWithoutActing)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("Firefox", Folder("ff")));
+    apps.push_back(test::MakeFolderApp("Temporary Folder", Folder("tmp")));
+    Open(std::move(apps));
+    CFilterTree* tree = m_pFrame->Panel()->Tree();
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    ASSERT_EQ(tree->currentItem(), root);
+
+    // A right click as the window system gives it: press, the menu, release.
+    auto rightClick = [](QAbstractItemView* view, const QPoint& at) {
+        return test::NextMenu([&]() {
+            QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &event);
+            QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, at);
+        });
+    };
+    // The tree keeps its current item.
+    const struct {
+        QTreeWidgetItem* m_pItem;
+        const char* m_pszFirst;
+    } clicks[] = {{root->child(0), "Open Cache"}, {root->child(1)->child(1), "Open"}};
+    for (const auto& click : clicks) {
+        const QPoint at = tree->visualItemRect(click.m_pItem).center();
+        const QStringList menu = rightClick(tree, at);
+        ASSERT_FALSE(menu.isEmpty()) << click.m_pszFirst;
+        EXPECT_EQ(menu.front(), QLatin1String(click.m_pszFirst));
+        EXPECT_EQ(tree->currentItem(), root) << click.m_pszFirst;
+        EXPECT_EQ(m_pFrame->ActiveView(), m_pFrame->AppView()) << click.m_pszFirst;
+    }
+    for (int app = 0; app < 2; ++app)
+        EXPECT_EQ(App(app)->m_pView, nullptr) << "no scan started for application " << app;
+
+    // On the scan view, a right click on empty space leaves no tile selected.
+    CScanView* scan = ScanApp(0);
+    scan->item(1)->setSelected(true);
+    const QPoint empty(scan->viewport()->width() - 5, scan->viewport()->height() - 5);
+    ASSERT_FALSE(scan->indexAt(empty).isValid());
+    const QStringList menu = rightClick(scan, empty);
+    EXPECT_EQ(scan->GetSelectedItem(), -1);
+    ASSERT_FALSE(menu.isEmpty());
+    EXPECT_EQ(menu.front(), QLatin1String("Rescan")) << "the menu for no tile";
+}
+
+TEST_F(BrowserTest, StatusBarShowsProgressAndResults)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct {
+        FIND_PROGRESS m_progress;  // opened, scanning, making, seen, found, detailed, pending
+        const char* m_pszText;
+    } cases[] = {
+        {{}, ""},
+        {{true, true, true, 12345, 67, 60, 60}, "Scanning: 12,345 files, 67 found"},
+        {{true, false, true, 0, 70, 65, 5}, "Making details: 60 of 65"},
+        {{true, false, true, 0, 3, 2, 3}, "Making details: 0 of 2"},  // a record removed while being made
+        {{true, false, false, 0, 4, 4, 2}, "4 files found"},  // stopped: nothing is being made
+        {{true, false, false, 0, 1, 1, 0}, "1 file found"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResultsText(c.m_progress), QLatin1String(c.m_pszText)) << c.m_pszText;
+
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(std::make_unique<CEndlessApp>());
+    apps.push_back(test::MakeFolderApp("Firefox", Folder("ff")));
+    Open(std::move(apps));
+    CFindStatusBar* bar = m_pFrame->StatusBar();
+    EXPECT_EQ(bar->PaneText(0), QLatin1String("Ready"));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return bar->PaneText(3) == QLatin1String("2 applications"); }, WAIT_MS));
+    EXPECT_EQ(bar->PaneText(2), QString()) << "nothing scanned yet";
+
+    // While the walk runs: files seen and found, counting up.
+    m_pFrame->Panel()->SelectNode(App(0)->m_categories[0]);
+    const QRegularExpression scanning(QStringLiteral("^Scanning: ([0-9,]+) files, ([0-9,]+) found$"));
+    auto seen = [&]() {
+        const QRegularExpressionMatch match = scanning.match(bar->PaneText(2));
+        return match.hasMatch() ? QLocale().toLongLong(match.captured(1)) : -1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return seen() > 0; }, WAIT_MS)) << bar->PaneText(2).toStdString();
+    const qlonglong first = seen();
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return seen() > first; }, WAIT_MS));
+    EXPECT_EQ(bar->PaneText(3), QLatin1String("Endless"));
+    ScanOf(0)->StopScan(SCAN_STOP);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return bar->PaneText(2).endsWith(QLatin1String(" files found")); }, WAIT_MS))
+        << bar->PaneText(2).toStdString();
+
+    // After the scan and the details: what each node holds.
+    ScanApp(1);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !FilesOf(1, CATEGORY_IMAGE)->IsExtractBusy(); }, WAIT_MS));
+    const struct {
+        CFilterTreeNode* m_pNode;
+        const char* m_pszResults;
+        const char* m_pszApplication;
+    } shown[] = {{App(1), "5 files found", "Firefox"},
+                 {App(1)->m_categories[0], "2 files found", "Firefox"},
+                 {App(1)->m_categories[3], "1 file found", "Firefox"}};
+    for (const auto& node : shown) {
+        m_pFrame->Panel()->SelectNode(node.m_pNode);
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return bar->PaneText(2) == QLatin1String(node.m_pszResults); }, WAIT_MS))
+            << node.m_pszResults << ": " << bar->PaneText(2).toStdString();
+        EXPECT_EQ(bar->PaneText(3), QLatin1String(node.m_pszApplication));
+    }
+    QLocale::setDefault(before);
+}
+
+TEST_F(BrowserTest, MenuButtonsLoseTheirFrameWhenTheMenuCloses)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("Firefox", Folder("ff")));
+    Open(std::move(apps));
+    for (int id : {ID_OPTIONS_MENU, ID_HELP_MENU}) {
+        auto* tool = qobject_cast<QToolButton*>(
+            m_pFrame->Bar()->MenuBar()->widgetForAction(m_pFrame->Router()->Action(id)));
+        ASSERT_NE(tool, nullptr) << id;
+        // The pointer came over the button and pressed; the menu then closes
+        // with the pointer elsewhere.
+        tool->setAttribute(Qt::WA_UnderMouse, true);
+        QCursor::setPos(m_pFrame->mapToGlobal(QPoint(500, 400)));
+        const QStringList menu = test::NextMenu([&]() { QTest::mouseClick(tool, Qt::LeftButton); });
+        EXPECT_FALSE(menu.isEmpty()) << id;
+        EXPECT_FALSE(tool->underMouse()) << id;
+        EXPECT_FALSE(tool->isDown()) << id;
+    }
 }
 
 class ClearCacheTest : public BrowserTest {
@@ -391,6 +535,27 @@ TEST_F(ClearCacheTest, ClearsOnlyTheCheckedApplications)
     EXPECT_TRUE(QDir(second).exists()) << "the cache folder itself stays";
     EXPECT_TRUE(Entries(second).isEmpty());
     EXPECT_EQ(Entries(first).size(), 7);
+}
+
+TEST_F(ClearCacheTest, TheKeyboardStartsOnTheTickedRow)
+{
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("First", Folder("first")));
+    apps.push_back(test::MakeFolderApp("Second", Folder("second")));
+    apps.push_back(test::MakeFolderApp("Shared", Folder("shared"), APP_SHARED_FOLDER));
+    Open(std::move(apps));
+    const struct {
+        int m_nPreselected;  // -1: none
+        int m_nRow;
+    } cases[] = {{1, 1}, {2, 2}, {-1, 0}};
+    for (const auto& c : cases) {
+        CClearCacheDialog dialog(m_pFrame->AppView(), c.m_nPreselected >= 0 ? App(c.m_nPreselected) : nullptr);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog)) << c.m_nPreselected;
+        EXPECT_EQ(dialog.List()->currentRow(), c.m_nRow) << c.m_nPreselected;
+        EXPECT_EQ(dialog.focusWidget(), dialog.List()) << c.m_nPreselected;
+        dialog.reject();
+    }
 }
 
 TEST_F(ClearCacheTest, WhatCouldNotBeDeletedIsSaidWithTheReason)

@@ -1,7 +1,10 @@
 #include "qt_environment.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace vorlix::test {
@@ -39,6 +42,20 @@ CQtEnvironment* const g_environment =
 QString TempFolder()
 {
     return g_environment->m_pDir->path();
+}
+
+QStringList NextMenu(const std::function<void()>& open)
+{
+    QStringList texts;
+    QTimer::singleShot(50, [&texts]() {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            for (QAction* action : popup->actions())
+                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            popup->close();
+        }
+    });
+    open();
+    return texts;
 }
 
 }  // namespace vorlix::test

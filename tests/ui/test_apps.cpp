@@ -48,6 +48,7 @@ int CEndlessApp::Scan(const CScanFilter&, IFoundFileSink& sink, const StopFlag* 
 {
     sink.Begin();
     while (!IsStopped(stopFlag)) {
+        sink.FileSeen();
         auto record = std::make_unique<CFoundFile>();
         record->m_strPath = "/endless/image";
         record->m_nCategory = CATEGORY_IMAGE;

@@ -17,8 +17,8 @@ void WriteMediaFolder(const QString& folder);
 
 std::unique_ptr<CCacheApp> MakeFolderApp(const std::string& name, const QString& folder, uint32_t flags = 0);
 
-// Scans by adding one image record every millisecond until stopped; clears
-// until stopped, first reporting m_strStuck (when set) as not deleted.
+// Scans by seeing and adding one image record every millisecond until stopped;
+// clears until stopped, first reporting m_strStuck (when set) as not deleted.
 class CEndlessApp : public CCacheApp {
 public:
     CEndlessApp();

@@ -55,7 +55,11 @@ CClearCacheDialog::CClearCacheDialog(CAppView* appList, CFilterTreeNode* presele
         // A folder shared with running programs is cleared only when asked for.
         const bool ticked = preselected ? node == preselected : !(node->m_pApp->m_dwFlags & APP_SHARED_FOLDER);
         item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+        if (ticked && !m_pList->currentItem())
+            m_pList->setCurrentItem(item);
     }
+    // The keyboard starts on the first ticked application.
+    m_pList->setFocus();
     m_reportFailures = [this](const QString& text) {
         QMessageBox::warning(this, QStringLiteral("Clear Cache"), text);
     };

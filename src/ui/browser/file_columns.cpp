@@ -1,7 +1,9 @@
 #include "ui/browser/file_columns.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QLocale>
+#include <algorithm>
 
 #include "core/model/found_file.h"
 #include "core/save/save_name.h"
@@ -21,6 +23,9 @@ const FILE_COLUMN kColumns[COLUMN_COUNT] = {
     {"URL", Qt::AlignLeft, 320},
 };
 
+constexpr int CELL_PADDING = 2 * 6 + 2;  // the report cell's text insets, and a pixel each side
+constexpr int SORT_ARROW = 16;
+
 template <typename T>
 int Order(T a, T b)
 {
@@ -32,6 +37,29 @@ int Order(T a, T b)
 const FILE_COLUMN& FileColumn(int column)
 {
     return kColumns[column >= 0 && column < COLUMN_COUNT ? column : COLUMN_FILE_NAME];
+}
+
+std::unique_ptr<CFoundFile> WidestUsualRecord()
+{
+    auto file = std::make_unique<CFoundFile>();
+    file->m_nCategory = CATEGORY_VIDEO;
+    file->m_strFormat = "webm";
+    file->m_nWidth = 3840;
+    file->m_nHeight = 2160;
+    file->m_mediaInfo.m_nDuration = 36000LL * 1000000;  // 10:00:00
+    file->m_nSize = 1023LL * 1048576 + 1023 * 1024;     // 1023.99 MB
+    file->m_timeModified = 1798761540;                  // a date with wide digits
+    return file;
+}
+
+int ColumnWidth(int column, const QFontMetrics& metrics)
+{
+    const FILE_COLUMN& info = FileColumn(column);
+    if (column == COLUMN_THUMBNAIL)
+        return info.m_nWidth;
+    const int heading = metrics.horizontalAdvance(QString::fromLatin1(info.m_pszHeading)) + SORT_ARROW;
+    const int usual = metrics.horizontalAdvance(ColumnText(*WidestUsualRecord(), column));
+    return std::max(info.m_nWidth, std::max(heading, usual) + CELL_PADDING);
 }
 
 QString ResolutionText(const CFoundFile& file)

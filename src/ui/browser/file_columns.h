@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <Qt>
+#include <memory>
+
+class QFontMetrics;
 
 namespace vorlix {
 
@@ -28,6 +31,12 @@ struct FILE_COLUMN {
 };
 
 const FILE_COLUMN& FileColumn(int column);
+// A record with the widest details a list usually shows (a long 4K video),
+// to size the columns and the status bar's information pane.
+std::unique_ptr<CFoundFile> WidestUsualRecord();
+// The width a column needs so that its heading with the sort arrow, and
+// its usual texts, show whole; never less than its default width.
+int ColumnWidth(int column, const QFontMetrics& metrics);
 // The visibility bit of a column in the "Columns" setting.
 constexpr int ColumnBit(int column) { return 1 << column; }
 

@@ -130,7 +130,7 @@ CFileView::CFileView(CFindFrame* frame, CFilterTreeNode* node)
     m_pHeader->setMinimumSectionSize(20);
     m_pHeader->setStretchLastSection(false);
     for (int column = 0; column < COLUMN_COUNT; ++column) {
-        m_pHeader->resizeSection(column, FileColumn(column).m_nWidth);
+        m_pHeader->resizeSection(column, ColumnWidth(column, fontMetrics()));
         m_pHeader->setSectionHidden(column, !IsColumnVisible(column));
     }
     connect(m_pHeader, &QHeaderView::sectionClicked, this, &CFileView::SortByColumn);
@@ -284,6 +284,11 @@ void CFileView::RemoveRows(std::vector<int> rows)
             delete entry;
         }
         m_nHotItem = -1;
+        // The keyboard goes on from where the first removed item was.
+        const QModelIndex next = model()->index(std::min(rows.back(), count() - 1), 0);
+        selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
+        if (isVisible())
+            setFocus();
     }
     RefreshNode();
 }
@@ -554,7 +559,7 @@ void CFileView::ToggleColumn(int column)
     AppSettings().m_dwColumns ^= ColumnBit(column);
     const bool visible = IsColumnVisible(column);
     if (visible)
-        m_pHeader->resizeSection(column, FileColumn(column).m_nWidth);
+        m_pHeader->resizeSection(column, ColumnWidth(column, fontMetrics()));
     m_pHeader->setSectionHidden(column, !visible);
     scheduleDelayedItemsLayout();
     viewport()->update();

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "ui/common/app_resources.h"
@@ -90,6 +91,24 @@ void CFilterTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(palette().text().color());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       painter->fontMetrics().elidedText(node->m_strName, Qt::ElideRight, textRect.width()));
+}
+
+void CFilterTree::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton)
+        QTreeWidget::mousePressEvent(event);
+}
+
+void CFilterTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton)
+        QTreeWidget::mouseReleaseEvent(event);
+}
+
+void CFilterTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton)
+        QTreeWidget::mouseDoubleClickEvent(event);
 }
 
 void CFilterTree::contextMenuEvent(QContextMenuEvent* event)

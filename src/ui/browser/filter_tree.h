@@ -21,6 +21,10 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A right click only opens the menu: no selection, no view switch, no scan.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     ContextMenuHandler m_contextMenu;

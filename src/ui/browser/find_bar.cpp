@@ -1,6 +1,7 @@
 #include "ui/browser/find_bar.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QPainter>
 #include <QToolBar>
@@ -58,11 +59,19 @@ CFindBar::CFindBar(QWidget* parent, CCommandRouter* router) : QWidget(parent)
                                                             {ID_HELP_MENU, &kHelpMenu}};
     for (const auto& [id, entries] : menus) {
         QAction* action = router->Action(id);
-        action->setMenu(router->MakeMenu(*entries, parent));
+        QMenu* menu = router->MakeMenu(*entries, parent);
+        action->setMenu(menu);
         m_pMenus->addAction(action);
         if (auto* tool = qobject_cast<QToolButton*>(m_pMenus->widgetForAction(action))) {
             tool->setPopupMode(QToolButton::InstantPopup);
             tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            // The menu took the mouse: the button never heard it leave.
+            connect(menu, &QMenu::aboutToHide, tool, [tool]() {
+                if (!tool->rect().contains(tool->mapFromGlobal(QCursor::pos()))) {
+                    tool->setAttribute(Qt::WA_UnderMouse, false);
+                    tool->update();
+                }
+            });
         }
     }
 }

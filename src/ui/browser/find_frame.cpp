@@ -1,15 +1,23 @@
 #include "ui/browser/find_frame.h"
 
+#include <QAbstractScrollArea>
+#include <QActionGroup>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QShortcut>
 #include <QStatusTipEvent>
 #include <algorithm>
 
+#include "core/model/found_file.h"
 #include "core/sources/cache_app.h"
 #include "ui/browser/app_view.h"
+#include "ui/browser/file_columns.h"
 #include "ui/browser/file_view.h"
 #include "ui/browser/filter_panel.h"
 #include "ui/browser/filter_tree.h"
 #include "ui/browser/filter_tree_node.h"
 #include "ui/browser/find_bar.h"
+#include "ui/browser/find_progress.h"
 #include "ui/browser/find_status_bar.h"
 #include "ui/browser/scan_view.h"
 #include "ui/common/app_settings.h"
@@ -41,9 +49,33 @@ CFindFrame::CFindFrame(QWidget* parent, std::vector<std::unique_ptr<CCacheApp>> 
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }
+    // The fixed panes are as wide as their usual texts.
+    m_pStatusBar->FitPane(1, {InformationText(*WidestUsualRecord())});
+    m_pStatusBar->FitPane(2, UsualResultsTexts());
+    QStringList names;
+    for (const CFilterTreeNode* node : m_pPanel->ApplicationNodes())
+        names << node->m_strName;
+    m_pStatusBar->FitPane(3, names);
+    // Shift+F10 asks the focused pane or the tree for its menu, as the Menu key does.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    menuKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this]() {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !isAncestorOf(focus))
+            return;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(focus))
+            focus = area->viewport();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(1, 1), focus->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(focus, &request);
+    });
+    // The two views are one choice.
+    auto* viewStyle = new QActionGroup(this);
+    viewStyle->addAction(m_router.Action(ID_GRID_VIEW));
+    viewStyle->addAction(m_router.Action(ID_LIST_VIEW));
     connect(&m_infoTimer, &QTimer::timeout, this, [this]() {
         if (m_pActiveView)
             m_pActiveView->UpdateInformation();
+        UpdateProgress();
     });
     m_infoTimer.start(INFO_UPDATE_MS);
     m_router.SetRoute([this]() {
@@ -131,6 +163,16 @@ void CFindFrame::RecalcLayout()
     for (QObject* child : children())
         if (auto* view = qobject_cast<CFindView*>(child))
             view->setGeometry(PANEL_WIDTH, body.top(), std::max(0, width - PANEL_WIDTH), body.height());
+}
+
+void CFindFrame::UpdateProgress()
+{
+    const CFilterTreeNode* node = m_pActiveView ? m_pActiveView->Node() : nullptr;
+    if (!node)
+        return;
+    const std::vector<CFilterTreeNode*> apps = m_pPanel->ApplicationNodes();
+    m_pStatusBar->SetPaneText(2, ResultsText(GatherProgress(*node, apps)));
+    m_pStatusBar->SetPaneText(3, ApplicationText(*node, static_cast<int>(apps.size())));
 }
 
 void CFindFrame::resizeEvent(QResizeEvent*)

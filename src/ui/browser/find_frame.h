@@ -75,6 +75,8 @@ protected:
 private:
     CFindView* CreateView(CFilterTreeNode* node);
     void RecalcLayout();
+    // The Results and Application panes, for the node shown.
+    void UpdateProgress();
 
     CCommandRouter m_router;
     CFindBar* m_pBar;

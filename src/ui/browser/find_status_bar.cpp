@@ -8,8 +8,9 @@
 namespace vorlix {
 
 namespace {
-const int kPaneWidths[4] = {0, 280, 240, 120};  // pane 0 stretches
 constexpr int STRIP_ROW = 64;
+constexpr int TEXT_INSET = 4;
+constexpr int SEPARATOR_GAP = 2;  // between a pane's text area and its separator
 }  // namespace
 
 CFindStatusBar::CFindStatusBar(QWidget* parent) : QWidget(parent)
@@ -27,6 +28,28 @@ void CFindStatusBar::SetPaneText(int pane, const QString& text)
     update();
 }
 
+void CFindStatusBar::FitPane(int pane, const QStringList& usualTexts)
+{
+    if (pane < 1 || pane > 3)
+        return;
+    for (const QString& text : usualTexts)
+        m_widths[pane] = std::max(m_widths[pane], fontMetrics().horizontalAdvance(text) + 2 * TEXT_INSET + SEPARATOR_GAP);
+    update();
+}
+
+QRect CFindStatusBar::TextRect(int pane) const
+{
+    // The last pane ends a scroll bar's width before the edge; the others
+    // end where their separator starts.
+    int right = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int later = 3; later > pane; --later)
+        right -= m_widths[later];
+    const int left = pane == 0 ? 0 : std::max(right - m_widths[pane], 0);
+    if (pane < 3)
+        right -= SEPARATOR_GAP;
+    return QRect(left + TEXT_INSET, 0, right - left - 2 * TEXT_INSET, height());
+}
+
 void CFindStatusBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -34,23 +57,12 @@ void CFindStatusBar::paintEvent(QPaintEvent*)
     const int rows = std::min(height(), strip.height() - STRIP_ROW);
     for (int x = 0; x < width(); x += 8)
         painter.drawPixmap(x, 0, strip, 0, STRIP_ROW, 8, rows);
-    // The last pane ends a scroll bar's width before the edge.
-    int right = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    int edges[5];
-    edges[4] = right;
-    for (int pane = 3; pane >= 1; --pane)
-        edges[pane] = edges[pane + 1] - kPaneWidths[pane];
-    edges[0] = 0;
     for (int pane = 0; pane < 4; ++pane) {
-        const int left = std::max(edges[pane], 0);
-        int textRight = edges[pane + 1];
-        if (pane < 3) {
-            painter.drawPixmap(textRight - 1, 0, strip, 8, STRIP_ROW + 1, 3, 22);
-            textRight -= 2;
-        }
+        const QRect area = TextRect(pane);
+        if (pane < 3)
+            painter.drawPixmap(area.right() + TEXT_INSET + SEPARATOR_GAP, 0, strip, 8, STRIP_ROW + 1, 3, 22);
         if (m_texts[pane].isEmpty())
             continue;
-        const QRect area(left + 4, 0, textRight - left - 8, height());
         painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          fontMetrics().elidedText(m_texts[pane], Qt::ElideRight, area.width()));
     }

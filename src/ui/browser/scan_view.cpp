@@ -61,6 +61,7 @@ int CScanView::StartScan()
     }
     m_nScanState.store(SCAN_RUN, std::memory_order_relaxed);
     m_bWalkCut = false;
+    m_nFilesSeen.store(0, std::memory_order_relaxed);
     try {
         m_pScanThread = std::make_unique<std::thread>([this]() {
             RunScan();

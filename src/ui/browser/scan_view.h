@@ -2,6 +2,7 @@
 // and the owner of that application's scan thread.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -40,6 +41,9 @@ public:
     void Begin() override;
     void End() override;
     int Add(std::unique_ptr<CFoundFile> record) override;
+    void FileSeen() override { m_nFilesSeen.fetch_add(1, std::memory_order_relaxed); }
+    // Files the last walk looked at so far.
+    int64_t FilesSeen() const { return m_nFilesSeen.load(std::memory_order_relaxed); }
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCmdUI& cmdUI) override;
@@ -61,6 +65,7 @@ private:
 
     std::unique_ptr<std::thread> m_pScanThread;
     StopFlag m_nScanState{SCAN_RUN};
+    std::atomic<int64_t> m_nFilesSeen{0};
     bool m_bWalkCut = false;  // the last walk was stopped before its end
     CScanFilter m_filter{0xFFFF, 0, 0};
 };

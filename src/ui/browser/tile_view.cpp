@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -142,6 +143,13 @@ bool CTileView::UpdateApplicationCommand(CCmdUI& cmdUI, const CFilterTreeNode* a
         }
     }
     return false;
+}
+
+void CTileView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton && !indexAt(event->position().toPoint()).isValid())
+        clearSelection();
+    CFindView::mousePressEvent(event);
 }
 
 void CTileView::contextMenuEvent(QContextMenuEvent* event)

@@ -30,6 +30,8 @@ protected:
     bool RunApplicationCommand(int id, CFilterTreeNode* appNode);
     static bool UpdateApplicationCommand(CCmdUI& cmdUI, const CFilterTreeNode* appNode);
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A right click on empty space leaves no tile selected: the menu is the pane's own.
+    void mousePressEvent(QMouseEvent* event) override;
     // The menus of the pane: with a selection, and without.
     virtual std::vector<int> ItemMenu() const = 0;
     virtual std::vector<int> BackMenu() const = 0;
