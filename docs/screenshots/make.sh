@@ -72,3 +72,22 @@ head -c 9000 /dev/zero >> "$browsers/tmp/movie"
 HOME=$browsers XDG_CONFIG_HOME=$browsers/.config XDG_CACHE_HOME=$browsers/.cache TMPDIR=$browsers/tmp \
   xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/viewers_screenshot_tour" "$here"
 ls "$here"/view_*.png "$here"/properties.png
+
+# The status bar while details are made, the list's column widths with a
+# selected picture's description, and the Options menu's radio choice of
+# views, over a cache of many 1280 x 720 pictures.
+ninja -C "$build" -j2 ui_status_tour codrix sondrix
+many=$(mktemp -d)
+trap 'rm -rf "$home" "$browsers" "$many"' EXIT
+entries=$many/.cache/mozilla/firefox/vx1.default/cache2/entries
+mkdir -p "$many/.mozilla/firefox" "$entries" "$many/tmp"
+printf '[Profile0]\nName=default\nIsRelative=1\nPath=vx1.default\n' > "$many/.mozilla/firefox/profiles.ini"
+for n in $(seq 1 8); do
+  convert -size 1280x720 -seed "$n" plasma:fractal "jpeg:$entries/$(printf '%040X' $((n * 7919)))"
+done
+for n in $(seq 9 400); do
+  cp "$entries/$(printf '%040X' $(((n % 8 + 1) * 7919)))" "$entries/$(printf '%040X' $((n * 7919)))"
+done
+HOME=$many XDG_CONFIG_HOME=$many/.config XDG_CACHE_HOME=$many/.cache TMPDIR=$many/tmp \
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/ui_status_tour" "$here"
+ls "$here"/status_*.png "$here"/list_columns.png "$here"/options_menu.png
