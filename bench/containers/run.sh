@@ -19,6 +19,7 @@ for tree in plain chromium firefox; do
   echo "$tree: $(ls "${!tree}" | wc -l) files, found by vorlix: $("$vorlix" scan --folder "${!tree}" | wc -l)"
 done
 
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 hyperfine --warmup 2 --runs 5 --export-json "$root.json" \
   -n plain "$vorlix scan --folder $plain" \
   -n chromium "$vorlix scan --folder $chromium" \
@@ -28,8 +29,9 @@ import json, sys
 runs = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
 # Wall time, and CPU time (user + system), which varies less on a busy machine.
 for name in ("chromium", "firefox"):
-    wall = runs[name]["mean"] / runs["plain"]["mean"]
+    wall = runs[name]["median"] / runs["plain"]["median"]
     cpu = (runs[name]["user"] + runs[name]["system"]) / (runs["plain"]["user"] + runs["plain"]["system"])
-    print("%-8s / plain: wall %.2f, cpu %.2f" % (name, wall, cpu))
+    print("%-8s / plain: wall (median) %.2f, cpu %.2f (goal: at most 1.2)" % (name, wall, cpu))
 PY
+echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"
 rm -f "$root.json"

@@ -36,6 +36,7 @@ std::vector<std::string> ComponentFolders(const std::string& programFolder, cons
     std::vector<std::string> folders = {programFolder + "/Components", programFolder + "/" VORLIX_LIBEXEC_FROM_BIN};
     if (!appFolder.empty())
         folders.push_back(appFolder + "/Components");
+    folders.push_back(programFolder);
     return folders;
 }
 
@@ -43,6 +44,12 @@ COMPONENT_PATHS ResolveComponentPaths(const std::string& programFolder, const st
 {
     const std::vector<std::string> folders = ComponentFolders(programFolder, appFolder);
     return {FirstFound(folders, "sondrix"), FirstFound(folders, "codrix"), FirstFound(folders, "plavrix")};
+}
+
+std::string FindComponent(const std::string& programFolder, const char* name)
+{
+    const std::string path = FirstFound(ComponentFolders(programFolder, {}), name);
+    return path == name ? std::string() : path;
 }
 
 std::string RunningProgramFolder()

@@ -1,8 +1,9 @@
-// Where the three tools are. One rule, tool by tool: Components/ beside the
-// running program (a build folder), else the libexec folder of an installed
-// program (libexec/vorlix beside its bin/), else Components/ in the folder the
-// "AppFolder" setting names; when none holds the tool, its bare name (which
-// then fails when started).
+// Where the three tools and the window are. One rule, file by file:
+// Components/ beside the running program (a build folder), else the libexec
+// folder of an installed program (libexec/vorlix beside its bin/), else
+// Components/ in the folder the "AppFolder" setting names, else the running
+// program's own folder (the window runs from among the tools); when none
+// holds a tool, its bare name (which then fails when started).
 #pragma once
 
 #include <string>
@@ -19,6 +20,8 @@ struct COMPONENT_PATHS {
 // The folders searched, in order; an empty appFolder adds none.
 std::vector<std::string> ComponentFolders(const std::string& programFolder, const std::string& appFolder);
 COMPONENT_PATHS ResolveComponentPaths(const std::string& programFolder, const std::string& appFolder = {});
+// One component by the same rule; empty when no folder holds it.
+std::string FindComponent(const std::string& programFolder, const char* name);
 // The folder of the running executable.
 std::string RunningProgramFolder();
 // The paths `Load` and `ExtractFrame` use: from the running program's folder

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -301,6 +302,41 @@ TEST_F(CCommandLine, NullEndedPathsForXargs)
         EXPECT_EQ(paths, (std::vector<std::string>{(folder / first).string(), (folder / second).string()}));
         EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\0'), 2);
     }
+}
+
+// Without a sub-command vorlix becomes the window program found among the
+// tools; the command line itself links no Qt.
+TEST_F(CCommandLine, WithoutASubCommandTheWindowProgramTakesOver)
+{
+    const std::string program = std::string(VORLIX_BIN_DIR) + "/vorlix";
+    const std::string window = std::string(VORLIX_BIN_DIR) + "/Components/vorlix-window";
+    if (access(window.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "built without the window";
+    const std::string libraries = "LD_TRACE_LOADED_OBJECTS=1 " + Quote(program) + " >" + Quote((m_root / "out").string());
+    ASSERT_EQ(std::system(libraries.c_str()), 0);
+    EXPECT_EQ(ReadAll(m_root / "out").find("libQt"), std::string::npos) << ReadAll(m_root / "out");
+
+    pid_t child = fork();
+    if (child == 0) {
+        const std::string home = "HOME=" + (m_root / "home").string();
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        char* envp[] = {const_cast<char*>(home.c_str()), const_cast<char*>("QT_QPA_PLATFORM=offscreen"), nullptr};
+        int none = open("/dev/null", O_RDWR);
+        dup2(none, STDOUT_FILENO);
+        dup2(none, STDERR_FILENO);
+        execve(program.c_str(), argv, envp);
+        _exit(127);
+    }
+    // The same process goes on as the window (execv): its executable changes.
+    std::string running;
+    for (int tries = 0; tries < 200 && running != fs::canonical(window).string(); ++tries) {
+        std::error_code error;
+        running = fs::read_symlink("/proc/" + std::to_string(child) + "/exe", error).string();
+        usleep(50000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(running, fs::canonical(window).string());
 }
 
 // The list goes out in blocks: held-back lines still all arrive, and a list

@@ -218,7 +218,7 @@ TEST(TempFile, AnUnremovableFileIsGivenUpAtOnce)
 
 // One tree with a build folder, an installed tree and an "AppFolder"; each
 // tool comes from the first folder of the rule that holds it as a file.
-TEST(ComponentPaths, BuildFolderElseLibexecElseAppFolderElseBareName)
+TEST(ComponentPaths, BuildFolderElseLibexecElseAppFolderElseOwnFolderElseBareName)
 {
     CScratchFolder dir;
     const std::string root = dir.Path();
@@ -240,6 +240,10 @@ TEST(ComponentPaths, BuildFolderElseLibexecElseAppFolderElseBareName)
         {root + "/inst/bin", root + "/app", {installed + "sondrix", installed + "codrix", installed + "plavrix"}},
         {root + "/elsewhere", root + "/app", {"sondrix", "codrix", app + "plavrix"}},
         {root + "/elsewhere", "", {"sondrix", "codrix", "plavrix"}},
+        // The window runs from among the tools, in a build and installed.
+        {root + "/build/Components", "", {build + "sondrix", build + "codrix", "plavrix"}},
+        {root + "/inst/libexec/vorlix", "",
+         {root + "/inst/libexec/vorlix/sondrix", root + "/inst/libexec/vorlix/codrix", root + "/inst/libexec/vorlix/plavrix"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.programFolder + " | " + c.appFolder);
@@ -248,6 +252,9 @@ TEST(ComponentPaths, BuildFolderElseLibexecElseAppFolderElseBareName)
         EXPECT_EQ(paths.encoder, c.expected.encoder);
         EXPECT_EQ(paths.player, c.expected.player);
     }
+    // The window is found the same way, and never by a bare name (that would run a file of the current folder).
+    EXPECT_EQ(FindComponent(root + "/build", "codrix"), build + "codrix");
+    EXPECT_EQ(FindComponent(root + "/build", "plavrix"), "");
 }
 
 // A stand-in probe that writes a fixed document to the file after "-o".

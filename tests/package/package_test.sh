@@ -43,9 +43,12 @@ done
 (cd "$work" && apt_get install "./$(basename "${deb[0]}")") >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
 
 [[ $(/usr/bin/vorlix --version) == "vorlix $version" ]] || fail "vorlix --version"
-for tool in sondrix codrix plavrix; do
+for tool in sondrix codrix plavrix vorlix-window; do
   [[ -x /usr/libexec/vorlix/$tool ]] || fail "no /usr/libexec/vorlix/$tool"
 done
+# The command line links no Qt; the window it starts does.
+[[ $(LD_TRACE_LOADED_OBJECTS=1 /usr/bin/vorlix) != *libQt6* ]] || fail "/usr/bin/vorlix links Qt"
+[[ $(LD_TRACE_LOADED_OBJECTS=1 /usr/libexec/vorlix/vorlix-window) == *libQt6Widgets* ]] || fail "no Qt in the window"
 
 # A scan through the installed tools: the video's thumbnail can only have come
 # from the installed codrix (nothing lies beside /usr/bin/vorlix).
