@@ -126,14 +126,14 @@ TEST(ContainerHeadBytes, TheHeadOrASmallEntryWhole)
         {"/c/plain", 0, 0},
         {"/c/plain", 100, 100},
         {"/c/plain", 512, 512},
-        {"/c/plain", 5000, 512},
-        {"/c/d7f7a7c499dc5e99_0", 5000, 5000},
+        {"/c/plain", 4000, 512},
+        {"/c/d7f7a7c499dc5e99_0", 4000, 4000},
         {"/c/d7f7a7c499dc5e99_0", int64_t(WHOLE_ENTRY_BYTES) + 1, 512},
-        {"/c/d7f7a7c499dc5e99_s", 5000, 512},
-        {"/c/d7f7a7c499dc5e9_0", 5000, 512},
-        {"/c/d7f7a7c499dc5e9x_0", 5000, 512},
-        {firefox, 9000, 9000},
-        {"/p/cache2/72FB2CD533C5DD2247E9B4744EDF531D05DA1674", 9000, 512},
+        {"/c/d7f7a7c499dc5e99_s", 4000, 512},
+        {"/c/d7f7a7c499dc5e9_0", 4000, 512},
+        {"/c/d7f7a7c499dc5e9x_0", 4000, 512},
+        {firefox, 3000, 3000},
+        {"/p/cache2/72FB2CD533C5DD2247E9B4744EDF531D05DA1674", 3000, 512},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ContainerHeadBytes(c.path, c.size), c.bytes) << c.path << " " << c.size;

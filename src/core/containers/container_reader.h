@@ -17,9 +17,11 @@ namespace vorlix {
 
 // How many first bytes a caller should read and hand over, at least.
 constexpr size_t CONTAINER_HEAD_BYTES = 512;
-// A cache entry keeps what the server said at its end: one this small is
-// read whole, in one read that also brings its body's first bytes.
-constexpr size_t WHOLE_ENTRY_BYTES = 16 * 1024;
+// A cache entry keeps what the server said at its end: one no longer than
+// the head and the usual read of its end together is read whole, in one
+// read that also brings its body's first bytes (never more bytes than the
+// two reads would bring: a larger threshold cost more copying than it saved).
+constexpr size_t WHOLE_ENTRY_BYTES = CONTAINER_HEAD_BYTES + 4096;
 
 // The first bytes to read of the file at path: CONTAINER_HEAD_BYTES, the
 // whole file when it is shorter, or when its name is that of a small cache

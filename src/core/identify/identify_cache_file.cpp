@@ -72,15 +72,8 @@ int IdentifyCacheFile(CFoundFile& file, uint32_t mask, const StopFlag* stopFlag,
     if (fd < 0)
         return -1;
     // Never more than the file holds: a short file takes one read, not two.
-    uint8_t headBuffer[CONTAINER_HEAD_BYTES];
-    std::vector<uint8_t> wholeEntry;
-    uint8_t* head = headBuffer;
-    size_t wanted = ContainerHeadBytes(file.m_strPath, fileSize);
-    if (wanted > sizeof headBuffer) {
-        wholeEntry.resize(wanted);
-        head = wholeEntry.data();
-    }
-    size_t count = ReadAt(fd, head, wanted, 0);
+    uint8_t head[WHOLE_ENTRY_BYTES];
+    size_t count = ReadAt(fd, head, ContainerHeadBytes(file.m_strPath, fileSize), 0);
     CONTAINER_ENTRY entry;
     int result;
     if (ReadContainerEntry(file.m_strPath, fd, fileSize, head, count, entry) == 0) {
