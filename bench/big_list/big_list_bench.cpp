@@ -3,9 +3,9 @@
 // thread hands each record to the same extraction thread through the same
 // exchange. Prints one line of name=value pairs for run.sh to compare.
 //   window:   seconds until every thumbnail is made, the UI thread's CPU
-//             seconds, seconds until a screen at the end of the list shows
-//             its thumbnails (scrolled there when the scan ends), resident
-//             memory per record.
+//             seconds, resident memory per record; then every thumbnail is
+//             made anew, the list scrolled to its middle, and the seconds
+//             until that screen has all its new thumbnails.
 //   headless: seconds until every thumbnail is made.
 // Usage: bench_big_list window|headless FOLDER
 #include <QApplication>
@@ -100,7 +100,7 @@ int Headless(const char* folder)
     return 0;
 }
 
-// Every item between the top of the viewport and its bottom has its thumbnail.
+// Every item between the top of the viewport and its bottom has its (new) thumbnail.
 bool ScreenShows(CFileView* files)
 {
     const QModelIndex top = files->indexAt(QPoint(2, 2));
@@ -109,7 +109,7 @@ bool ScreenShows(CFileView* files)
     for (int row = top.row(); row < files->count(); ++row) {
         if (!files->visualRect(files->model()->index(row, 0)).intersects(files->viewport()->rect()))
             break;
-        if (!files->File(row)->m_thumbnail.IsValid())
+        if (!(files->File(row)->m_wState & STATE_THUMB_DONE))
             return false;
     }
     return true;
@@ -137,18 +137,11 @@ int Window(const char* folder)
     frame.Panel()->SelectNode(app->m_categories[0]);
     auto* files = static_cast<CFileView*>(app->m_categories[0]->m_pView);
     auto* scan = static_cast<CScanView*>(app->m_pView);
-    double scrolledAt = -1, screenAt = -1;
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&]() {
         const bool scanned = app->m_nScanState == SCANSTATE_ENDED && !scan->IsScanBusy();
-        if (scanned && scrolledAt < 0) {
-            files->verticalScrollBar()->setValue(files->verticalScrollBar()->maximum());
-            scrolledAt = clock.nsecsElapsed() / 1e9;
-        }
-        if (scrolledAt >= 0 && screenAt < 0 && ScreenShows(files))
-            screenAt = clock.nsecsElapsed() / 1e9;
-        if (scanned && screenAt >= 0 && !files->IsExtractBusy() && files->WaitingCount() == 0)
+        if (scanned && !files->IsExtractBusy() && files->WaitingCount() == 0)
             loop.quit();
     });
     poll.start(20);
@@ -157,11 +150,20 @@ int Window(const char* folder)
     const double cpu = ThreadCpuSeconds() - cpuBefore;
     int made = 0;
     for (int row = 0; row < files->count(); ++row)
-        made += files->File(row)->m_thumbnail.IsValid() ? 1 : 0;
+        made += files->File(row)->HasThumbnail() ? 1 : 0;
     const long resident = ResidentBytes();
+
+    // Everything waits again; the screen in the middle must come first.
+    files->RemakeThumbnails();
+    files->verticalScrollBar()->setValue(files->verticalScrollBar()->maximum() / 2);
+    const qint64 scrolled = clock.nsecsElapsed();
+    while (!ScreenShows(files))
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double screenSeconds = (clock.nsecsElapsed() - scrolled) / 1e9;
+    files->StopExtraction(STOP_REQUESTED);
     std::printf("records=%d made=%d seconds=%.3f ui_cpu=%.3f far_screen=%.3f kb_per_record=%.1f "
                 "window_kb=%.0f\n",
-                files->count(), made, seconds, cpu, screenAt - scrolledAt,
+                files->count(), made, seconds, cpu, screenSeconds,
                 (resident - residentEmpty) / 1024.0 / std::max(1, files->count()),
                 (residentEmpty - residentBefore) / 1024.0);
     return 0;

@@ -1,5 +1,6 @@
 // 1. Memory: 20 000 image records made by the extraction step from a mix of
-//    pictures, against keeping the same thumbnails as padded box canvases.
+//    pictures, their thumbnails kept compact as the list keeps them, against
+//    keeping the same thumbnails whole and as padded box canvases.
 // 2. Paint: one full 1280x800 viewport of a 50 000-item grid, against Qt's
 //    own icon-mode list with the same thumbnails as QIcons; then our grid
 //    again while its extraction thread makes the thumbnails and each frame
@@ -64,25 +65,35 @@ std::unique_ptr<CFoundFile> ImageRecord(const std::string& path, int index)
     return file;
 }
 
+// As the list keeps a thumbnail.
+void Compact(CFoundFile& file)
+{
+    if (file.m_compactThumbnail.Encode(file.m_thumbnail))
+        file.m_thumbnail.Destroy();
+}
+
 void MeasureMemory(const std::vector<std::string>& pictures)
 {
     std::vector<std::unique_ptr<CFoundFile>> records;
     records.reserve(RECORDS);
     const long before = ResidentBytes();
-    int64_t pixelBytes = 0;
+    int64_t pixelBytes = 0, compactBytes = 0;
     for (int i = 0; i < RECORDS; ++i) {
         auto file = ImageRecord(pictures[i % pictures.size()], i);
         ReadImage(*file, EXTRACT_SETTINGS{});
         pixelBytes += file->m_thumbnail.ByteSize();
+        Compact(*file);
+        compactBytes += file->m_compactThumbnail.ByteSize();
         records.push_back(std::move(file));
     }
     const long after = ResidentBytes();
     // What padded box canvases would hold instead: 160 x 120 x 4 for every picture.
     const double padded = 160.0 * 120 * 4 * RECORDS;
-    std::printf("memory: %d records, %.1f KB resident per record (thumbnail pixels %.1f KB); "
-                "padded canvases would need %.1f KB of pixels: ratio %.2f\n",
-                RECORDS, (after - before) / 1024.0 / RECORDS, pixelBytes / 1024.0 / RECORDS,
-                padded / 1024 / RECORDS, pixelBytes / padded);
+    std::printf("memory: %d records, %.1f KB resident per record (thumbnails compact %.1f KB, whole %.1f KB: "
+                "ratio %.2f); padded canvases would need %.1f KB of pixels: ratio %.2f\n",
+                RECORDS, (after - before) / 1024.0 / RECORDS, compactBytes / 1024.0 / RECORDS,
+                pixelBytes / 1024.0 / RECORDS, double(compactBytes) / pixelBytes, padded / 1024 / RECORDS,
+                compactBytes / padded);
 }
 
 double PaintMs(QAbstractItemView* view)
@@ -171,6 +182,7 @@ int main(int argc, char** argv)
             icon = QIcon(QPixmap::fromImage(QImage(file->m_thumbnail.Bits(), file->m_thumbnail.Width(),
                                                    file->m_thumbnail.Height(), file->m_thumbnail.BytesPerLine(),
                                                    QImage::Format_RGBA8888)));
+            Compact(*file);
         }
         files->AddFile(std::move(file));
         plain.addItem(new QListWidgetItem(icon, QStringLiteral("picture %1.jpg").arg(i)));

@@ -170,7 +170,7 @@ protected:
     {
         int made = 0;
         for (int i = 0; i < files->count(); ++i)
-            made += files->File(i)->m_thumbnail.IsValid() ? 1 : 0;
+            made += files->File(i)->HasThumbnail() ? 1 : 0;
         return made;
     }
 
@@ -779,17 +779,17 @@ TEST_F(FileViewTest, ScanFillsInDetailsAndThumbnailsWithTheTools)
         EXPECT_EQ(file->m_strTitle, c.title);
         EXPECT_EQ(file->m_nWidth, c.width) << c.title;
         EXPECT_EQ(file->m_nHeight, c.height) << c.title;
-        EXPECT_EQ(file->m_thumbnail.Width(), c.thumbWidth) << c.title;
+        EXPECT_EQ(file->m_compactThumbnail.Width(), c.thumbWidth) << c.title;
     }
     ASSERT_EQ(videos->count(), 2);
     videos->SortByColumn(COLUMN_FILE_NAME);
     const CFoundFile* sound = videos->File(0);
     EXPECT_EQ(sound->FileName(), "audio_only.flv");
     EXPECT_EQ(sound->m_nCategory, CATEGORY_AUDIO) << "the probe found sound only";
-    EXPECT_FALSE(sound->m_thumbnail.IsValid());
+    EXPECT_FALSE(sound->HasThumbnail());
     const CFoundFile* video = videos->File(1);
     EXPECT_EQ(video->m_nWidth, 64);
-    EXPECT_TRUE(video->m_thumbnail.IsValid()) << "from the frame at 2100 ms";
+    EXPECT_TRUE(video->HasThumbnail()) << "from the frame at 2100 ms";
     EXPECT_EQ(video->m_wState, STATE_INFO_DONE | STATE_THUMB_DONE);
     // Both views paint what there is.
     for (int style : {0, 1}) {
@@ -821,6 +821,41 @@ TEST_F(FileViewTest, RemoveAndSortWhileThumbnailsAreMadeLoseNothing)
     EXPECT_EQ(files->WaitingCount(), 0);
 }
 
+// What shows is made first: scrolled to the end of a long list, the
+// thumbnails on screen come before the first rows'. The threads take the
+// records in the order handed out, so when row 0 has its thumbnail every row
+// on screen has one, but for those still in the other threads' hands.
+TEST_F(FileViewTest, ThumbnailsOnScreenComeFirst)
+{
+    CFileView* files = Open(CATEGORY_IMAGE);
+    const std::string picture = (kFixtures + QStringLiteral("/filelist/big.jpg")).toStdString();
+    for (int i = 0; i < 300; ++i)
+        files->AddFile(MakeRecord({picture.c_str(), "p", "jpg", 1000, 0, 0, 0, 0}, CATEGORY_IMAGE));
+    files->scrollToBottom();
+    QApplication::processEvents();
+    const QModelIndex top = files->indexAt(QPoint(2, 2));
+    ASSERT_TRUE(top.isValid());
+    ASSERT_GT(top.row(), 0) << "the first row must be off screen for this test to mean anything";
+    std::vector<int> onScreen;
+    for (int row = top.row(); row < files->count(); ++row)
+        if (files->visualRect(files->model()->index(row, 0)).intersects(files->viewport()->rect()))
+            onScreen.push_back(row);
+    ASSERT_EQ(files->StartExtraction(), 0);
+    int screenMadeWhenFirstRowWas = -1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() {
+            if (!files->File(0)->HasThumbnail())
+                return false;
+            screenMadeWhenFirstRowWas = 0;
+            for (int row : onScreen)
+                screenMadeWhenFirstRowWas += files->File(row)->HasThumbnail() ? 1 : 0;
+            return true;
+        },
+        WAIT_MS));
+    EXPECT_GE(screenMadeWhenFirstRowWas, static_cast<int>(onScreen.size()) - (ExtractThreadCount(CATEGORY_IMAGE) - 1));
+    files->StopExtraction(STOP_REQUESTED);
+}
+
 TEST_F(FileViewTest, ANewThumbnailSizeMakesTheThumbnailsAnew)
 {
     CopyFixture(QStringLiteral("big.jpg"), QStringLiteral("big"), QStringLiteral("jpg"), 1);
@@ -838,9 +873,9 @@ TEST_F(FileViewTest, ANewThumbnailSizeMakesTheThumbnailsAnew)
     for (const auto& c : cases) {
         c.change();
         ASSERT_TRUE(QTest::qWaitFor([&]() { return !files->IsExtractBusy(); }, WAIT_MS));
-        EXPECT_EQ(files->File(0)->m_thumbnail.Width(), c.bigWidth);
-        EXPECT_EQ(files->File(0)->m_thumbnail.Height(), c.bigHeight);
-        EXPECT_EQ(files->File(1)->m_thumbnail.Height(), c.wideHeight);
+        EXPECT_EQ(files->File(0)->m_compactThumbnail.Width(), c.bigWidth);
+        EXPECT_EQ(files->File(0)->m_compactThumbnail.Height(), c.bigHeight);
+        EXPECT_EQ(files->File(1)->m_compactThumbnail.Height(), c.wideHeight);
         EXPECT_EQ(files->File(0)->m_nWidth, 800) << "the details stay the picture's";
     }
     m_pFrame->SetSmallThumbnailSize(120);

@@ -4,8 +4,11 @@
 
 namespace vorlix {
 
-CExtractExchange::CExtractExchange(std::function<void()> onFirstResult, std::function<void(int slot)> onThreadEnd)
-    : m_onFirstResult(std::move(onFirstResult)), m_onThreadEnd(std::move(onThreadEnd))
+CExtractExchange::CExtractExchange(std::function<void()> onFirstResult, std::function<void(int slot)> onThreadEnd,
+                                   bool compactThumbnails)
+    : m_onFirstResult(std::move(onFirstResult)),
+      m_onThreadEnd(std::move(onThreadEnd)),
+      m_bCompactThumbnails(compactThumbnails)
 {
 }
 
@@ -87,6 +90,8 @@ std::unique_ptr<CFoundFile> CExtractExchange::BeginExtractItem(uint64_t& key)
 
 void CExtractExchange::EndExtractItem(uint64_t key, std::unique_ptr<CFoundFile> work, int result)
 {
+    if (m_bCompactThumbnails && work->m_thumbnail.IsValid() && work->m_compactThumbnail.Encode(work->m_thumbnail))
+        work->m_thumbnail.Destroy();
     bool first = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -34,7 +34,10 @@ public:
     // `onFirstResult` runs on a thread when a result arrives in an empty
     // batch, `onThreadEnd` when a thread is about to end: the owner posts
     // itself a message in both.
-    CExtractExchange(std::function<void()> onFirstResult, std::function<void(int slot)> onThreadEnd);
+    // With `compactThumbnails` a thread also packs the thumbnail it made
+    // (into m_compactThumbnail) before it hands it back.
+    CExtractExchange(std::function<void()> onFirstResult, std::function<void(int slot)> onThreadEnd,
+                     bool compactThumbnails = false);
 
     // The owner's side.
     void Hand(std::vector<EXTRACT_TICKET> tickets);
@@ -58,6 +61,7 @@ public:
 private:
     const std::function<void()> m_onFirstResult;
     const std::function<void(int)> m_onThreadEnd;
+    const bool m_bCompactThumbnails;
     mutable std::mutex m_mutex;
     std::condition_variable m_ticketsArrived;
     std::deque<EXTRACT_TICKET> m_tickets;

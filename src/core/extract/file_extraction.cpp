@@ -183,7 +183,7 @@ int MakeVideoThumbnail(CFoundFile& file, IMediaTools& tools, const EXTRACT_SETTI
 
 bool ForgetThumbnail(CFoundFile& file)
 {
-    if (!file.m_thumbnail.IsValid())
+    if (!file.HasThumbnail())
         return false;
     // A picture's details and thumbnail come from one read.
     const uint16_t redo = file.m_nCategory == CATEGORY_IMAGE ? STATE_INFO_DONE | STATE_THUMB_DONE : STATE_THUMB_DONE;

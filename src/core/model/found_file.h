@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/model/media_info.h"
+#include "imaging/compact_image.h"
 #include "imaging/image.h"
 #include "platform/file_body.h"
 
@@ -75,6 +76,7 @@ public:
 
     // The file-name part of m_strPath.
     std::string FileName() const;
+    bool HasThumbnail() const { return m_thumbnail.IsValid() || m_compactThumbnail.IsValid(); }
 
     std::string m_strPath;
     // The cache folder whose walk found the file: Delete acts only inside it.
@@ -88,6 +90,9 @@ public:
     int64_t m_timeModified = 0;  // seconds since 1970
     CMediaInfo m_mediaInfo;
     CImage m_thumbnail;
+    // Lists of the window keep their thumbnails compact here instead (a
+    // fifth of the bytes); m_thumbnail is empty then.
+    CCompactImage m_compactThumbnail;
     uint16_t m_wState = 0;
 
     // Inside a cache container: what the cache kept about the response.

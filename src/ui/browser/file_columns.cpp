@@ -120,7 +120,7 @@ int CompareFiles(const CFoundFile& a, const CFoundFile& b, int column)
 {
     switch (column) {
     case COLUMN_THUMBNAIL:
-        return Order(a.m_thumbnail.IsValid(), b.m_thumbnail.IsValid());
+        return Order(a.HasThumbnail(), b.HasThumbnail());
     case COLUMN_FILE_NAME:  // the cache's file names, not the titles shown
         return QString::compare(QString::fromStdString(a.FileName()), QString::fromStdString(b.FileName()),
                                 Qt::CaseInsensitive);

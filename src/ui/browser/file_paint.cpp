@@ -1,5 +1,6 @@
 #include "ui/browser/file_paint.h"
 
+#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -10,6 +11,9 @@
 namespace vorlix {
 
 namespace {
+
+// About three screens of large thumbnails (160 x 120 x 4 bytes each).
+constexpr qsizetype DECODED_THUMBNAIL_BYTES = 24 << 20;
 
 QColor CategoryColor(int category)
 {
@@ -32,18 +36,35 @@ QPixmap CategoryPicture(int category, int size)
 
 }  // namespace
 
-QImage ThumbnailView(const CImage& thumbnail)
+QImage ThumbnailView(const CFoundFile& file)
 {
-    if (!thumbnail.IsValid())
+    const CImage& whole = file.m_thumbnail;
+    if (whole.IsValid())
+        return QImage(whole.Bits(), whole.Width(), whole.Height(), whole.BytesPerLine(), QImage::Format_RGBA8888);
+    const CCompactImage& compact = file.m_compactThumbnail;
+    if (!compact.IsValid())
         return {};
-    return QImage(thumbnail.Bits(), thumbnail.Width(), thumbnail.Height(), thumbnail.BytesPerLine(),
-                  QImage::Format_RGBA8888);
+    // The pictures drawn lately, decoded: a few screens of them, whatever
+    // the list's length. Keyed by the encoding's serial, so a changed or
+    // removed record can never show another one's picture.
+    static QCache<uint64_t, QImage> decoded(DECODED_THUMBNAIL_BYTES);
+    if (const QImage* image = decoded.object(compact.Serial()))
+        return *image;
+    CImage pixels;
+    if (!compact.Decode(pixels))
+        return {};
+    auto* image = new QImage(QImage(pixels.Bits(), pixels.Width(), pixels.Height(), pixels.BytesPerLine(),
+                                    QImage::Format_RGBA8888)
+                                 .copy());
+    const QImage view = *image;
+    decoded.insert(compact.Serial(), image, image->sizeInBytes());
+    return view;
 }
 
 void DrawThumbnailBox(QPainter& painter, const QRect& box, const CFoundFile& file, int pictureSize)
 {
     painter.fillRect(box, CategoryColor(file.m_nCategory));
-    const QImage thumb = ThumbnailView(file.m_thumbnail);
+    const QImage thumb = ThumbnailView(file);
     if (!thumb.isNull()) {
         QSize size = thumb.size();
         if (size.width() >= box.width() || size.height() >= box.height())

@@ -13,8 +13,10 @@ namespace vorlix {
 class CFoundFile;
 class CImage;
 
-// A QImage over the thumbnail's own pixels (no copy); valid while the record is.
-QImage ThumbnailView(const CImage& thumbnail);
+// The record's thumbnail: over its own pixels when it is whole (valid while
+// the record is), else decoded from its compact form, through a bounded
+// cache of the ones drawn lately.
+QImage ThumbnailView(const CFoundFile& file);
 
 // Fills the box with the category colour, draws the thumbnail (at its own
 // size when smaller than the box, else scaled to fit) or the category

@@ -83,7 +83,8 @@ QPixmap SortArrow(bool ascending)
 CFileView::CFileView(CFindFrame* frame, CFilterTreeNode* node)
     : CFindView(frame, node),
       m_exchange([this]() { PostMessage(this, WM_LIST_ARRIVALS); },
-                 [this](int slot) { PostMessage(this, WM_EXTRACT_DONE, static_cast<WPARAM>(slot)); }),
+                 [this](int slot) { PostMessage(this, WM_EXTRACT_DONE, static_cast<WPARAM>(slot)); },
+                 true),
       m_pWorkers(std::make_unique<CExtractWorkers>(m_exchange, m_tools)),
       m_pDrainTimer(new QTimer(this)),
       m_pHeader(new CListHeader(this)),
@@ -364,8 +365,10 @@ std::vector<CFileItem*> CFileView::ApplyResults(std::vector<EXTRACT_RESULT> resu
         file.m_nWidth = work.m_nWidth;
         file.m_nHeight = work.m_nHeight;
         file.m_mediaInfo = std::move(work.m_mediaInfo);
-        if (work.m_thumbnail.IsValid())
+        if (work.HasThumbnail()) {
             file.m_thumbnail = std::move(work.m_thumbnail);
+            file.m_compactThumbnail = std::move(work.m_compactThumbnail);
+        }
         file.m_wState = work.m_wState;
         changed.push_back(entry);
     }
