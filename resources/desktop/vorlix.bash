@@ -51,7 +51,7 @@ _vorlix()
         "") options="" ;;
         apps) options="--json" ;;
         scan) options="--folder --type --min-size --since --classic-formats --details --json --csv --html --null" ;;
-        save) options="--folder --to --type --min-size --since --classic-formats --null --overwrite" ;;
+        save) options="--folder --to --type --min-size --since --classic-formats --null --overwrite --by-url" ;;
         clear) options="--yes" ;;
         help) options="" ;;
     esac

@@ -59,13 +59,16 @@ const SUBCOMMAND_HELP kSubcommands[] = {
      "      --null            only the paths, each ended by a NUL byte (for xargs -0)\n"},
     {"save",
      "  save APP... --to DEST [the options of scan but --json, --csv, --html]\n"
-     "       [--overwrite]\n"
+     "       [--overwrite] [--by-url]\n"
      "  save --folder DIR... --to DEST [same options]\n"
      "      Writes every file scan would list into the folder DEST, only the media\n"
      "      (a cache entry's body, decoded when stored compressed), named\n"
      "      title.format after the URL or the file; a name in use is numbered\n"
      "      \"name (2).ext\" unless --overwrite. Prints each path written\n"
-     "      (--null: each ended by a NUL byte; --quiet: none).\n"},
+     "      (--null: each ended by a NUL byte; --quiet: none).\n"
+     "      --by-url          keep the site structure: DEST/host/path/name after\n"
+     "                        the URL (query folded into the name; '..' steps\n"
+     "                        dropped, long names shortened with a hash)\n"},
     {"clear",
      "  clear APP... --yes\n"
      "      Deletes everything inside the cache folders of the named applications\n"

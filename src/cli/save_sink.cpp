@@ -7,6 +7,7 @@
 #include "cli/standard_output.h"
 #include "core/export/text_escape.h"
 #include "core/save/save_body.h"
+#include "core/save/site_path.h"
 
 namespace vorlix {
 
@@ -21,8 +22,10 @@ void PrintPath(const std::string& path, PathListing listing)
         WriteOutput(TerminalText(path) + "\n");
 }
 
-CSaveSink::CSaveSink(std::string folder, bool overwrite, PathListing listing, const StopFlag* stopFlag)
-    : m_strFolder(std::move(folder)), m_bOverwrite(overwrite), m_listing(listing), m_stopFlag(stopFlag)
+CSaveSink::CSaveSink(std::string folder, bool overwrite, bool bySite, PathListing listing,
+                     const StopFlag* stopFlag)
+    : m_strFolder(std::move(folder)), m_bOverwrite(overwrite), m_bBySite(bySite), m_listing(listing),
+      m_stopFlag(stopFlag)
 {
 }
 
@@ -30,7 +33,8 @@ int CSaveSink::Add(std::unique_ptr<CFoundFile> record)
 {
     std::string saved;
     std::string error;
-    int result = SaveIntoFolder(*record, m_strFolder, m_bOverwrite, saved, m_stopFlag, &error);
+    int result = m_bBySite ? SaveBySite(*record, m_strFolder, m_bOverwrite, saved, m_stopFlag, &error)
+                           : SaveIntoFolder(*record, m_strFolder, m_bOverwrite, saved, m_stopFlag, &error);
     if (result == SAVE_OK) {
         struct stat st;
         if (stat(saved.c_str(), &st) == 0)

@@ -18,7 +18,8 @@ void PrintPath(const std::string& path, PathListing listing);
 
 class CSaveSink : public IFoundFileSink {
 public:
-    CSaveSink(std::string folder, bool overwrite, PathListing listing, const StopFlag* stopFlag);
+    // bySite: each file as folder/host/path/name after its URL (SaveBySite).
+    CSaveSink(std::string folder, bool overwrite, bool bySite, PathListing listing, const StopFlag* stopFlag);
 
     void Begin() override {}
     void End() override {}
@@ -32,6 +33,7 @@ public:
 private:
     std::string m_strFolder;
     bool m_bOverwrite;
+    bool m_bBySite;
     PathListing m_listing;
     const StopFlag* m_stopFlag;
     int m_nFailures = 0;

@@ -154,7 +154,7 @@ int ScanOrSave(const CHostEnvironment& environment, const std::vector<std::strin
     std::set<std::string> flagOptions = {"--classic-formats", "--null"};
     if (save) {
         valueOptions.insert("--to");
-        flagOptions.insert("--overwrite");
+        flagOptions.insert({"--overwrite", "--by-url"});
     } else {
         flagOptions.insert({"--json", "--csv", "--html", "--details"});
     }
@@ -236,7 +236,7 @@ int ScanOrSave(const CHostEnvironment& environment, const std::vector<std::strin
                               : arguments.Has("--html") ? ScanOutput::Html
                                                         : ScanOutput::Text;
     CPrintSink printSink(output, arguments.Has("--details") ? &tools : nullptr, stopFlag);
-    CSaveSink saveSink(target, arguments.Has("--overwrite"),
+    CSaveSink saveSink(target, arguments.Has("--overwrite"), arguments.Has("--by-url"),
                        quiet ? PathListing::None : null ? PathListing::NulEnded : PathListing::Lines, stopFlag);
     CScanProgress progress(save ? static_cast<IFoundFileSink&>(saveSink) : printSink, !quiet, STDERR_FILENO,
                            save ? saveSink.SavedBytes() : nullptr);

@@ -179,6 +179,20 @@ TEST_P(CommandLineOnBrowserCache, SaveWritesWhatTheServerSent)
     EXPECT_FALSE(fs::exists(target.Path("picture (3).jpg")));
 }
 
+// --by-url: the server's folders below the host, each body as it was sent.
+TEST_P(CommandLineOnBrowserCache, SaveByUrlKeepsTheSiteFolders)
+{
+    test::TempFolder target;
+    int code;
+    std::vector<std::string> saved =
+        Lines(Vorlix("save --by-url --folder '" + Folder() + "' --to '" + target.Path() + "'", code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(saved.size(), std::size(kMedia));
+    std::ifstream in(kBrowsers + "/originals.sha256");
+    for (std::string sum, path; in >> sum >> path;)
+        EXPECT_EQ(test::Sha256Of(target.Path("127.0.0.1_8391/" + path)), sum) << path;
+}
+
 INSTANTIATE_TEST_SUITE_P(Browsers, CommandLineOnBrowserCache,
                          ::testing::Values(Cache{"Chromium", "chromium", "chromium-simple"},
                                            Cache{"Firefox", "firefox", "firefox-cache2"}),

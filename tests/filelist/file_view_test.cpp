@@ -3,6 +3,8 @@
 // extraction with the real tools over a scanned folder.
 #include <QApplication>
 #include <QActionGroup>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -302,7 +304,8 @@ TEST_F(FileViewTest, CommandStatesFollowItemsSelectionAndCategory)
         {CATEGORY_FLASH, false, false, false},
     };
     const int itemCommands[] = {ID_PLAY, ID_SAVE, ID_OPEN_FOLDER, ID_REMOVE_ITEM, ID_DELETE_FILE, ID_PROPERTIES};
-    const int allCommands[] = {ID_PLAY_ALL, ID_SAVE_ALL, ID_REMOVE_ALL_ITEMS, ID_DELETE_ALL_FILES, ID_SELECT_ALL};
+    const int allCommands[] = {ID_PLAY_ALL,         ID_SAVE_ALL,   ID_EXPORT_LIST,
+                               ID_REMOVE_ALL_ITEMS, ID_DELETE_ALL_FILES, ID_SELECT_ALL};
     for (const auto& c : categories) {
         CFileView* files = Open(c.category);
         for (int id : itemCommands)
@@ -931,6 +934,89 @@ TEST_F(FileViewTest, FailedSavesSayWhatAndWhy)
     ASSERT_EQ(m_failures.size(), 1);
     EXPECT_TRUE(m_failures[0].startsWith(QStringLiteral("Save All | Could not save 1 file(s):"))) << m_failures[0].toStdString();
     EXPECT_TRUE(m_failures[0].contains(gone + QStringLiteral(" to "))) << m_failures[0].toStdString();
+}
+
+TEST_F(FileViewTest, ExportListWritesTheChosenRowsWhole)
+{
+    CFileView* files = Open(CATEGORY_IMAGE);
+    for (const RECORD& r : {RECORD{"/c/1", "a,\"b\"", "png", 5, 0, 0, 0, 0}, RECORD{"/c/2", "<script>", "png", 5, 0, 0, 0, 0},
+                            RECORD{"/c/3", "c", "png", 5, 0, 0, 0, 0}})
+        files->AddFile(MakeRecord(r, CATEGORY_IMAGE));
+    files->SortByColumn(COLUMN_FILE_NAME);
+    QTemporaryDir target;
+    struct Case {
+        EXPORT_CHOICE choice;
+        bool selectOne;  // the second row
+        QString name;
+        std::vector<const char*> present, absent;
+    };
+    const Case cases[] = {
+        {{ListFormat::Html, false, true}, true, QStringLiteral("one.html"), {"<td>&lt;script&gt;</td>"}, {"<script>", "a,"}},
+        {{ListFormat::Csv, false, false}, true, QStringLiteral("all.csv"),
+         {"\r\n\"a,\"\"b\"\"\",png,", "\r\n<script>,png,", "\r\nc,png,"}, {}},
+        {{ListFormat::JsonLines, false, false}, false, QStringLiteral("all.jsonl"), {"\"name\":\"a,\\\"b\\\"\""}, {}},
+    };
+    EXPORT_CHOICE offered;
+    for (const Case& c : cases) {
+        files->clearSelection();
+        if (c.selectOne)
+            files->item(1)->setSelected(true);
+        int offeredSelected = -1;
+        files->m_chooseExport = [&](EXPORT_CHOICE& choice, int selectedCount) {
+            offered = choice;
+            offeredSelected = selectedCount;
+            choice = c.choice;
+            return true;
+        };
+        QString proposed;
+        files->m_chooseSaveTarget = [&](const QString& path) {
+            proposed = path;
+            return target.filePath(c.name);
+        };
+        EXPECT_TRUE(Run(ID_EXPORT_LIST));
+        EXPECT_EQ(offeredSelected, c.selectOne ? 1 : 0);
+        EXPECT_EQ(QFileInfo(proposed).suffix(), QFileInfo(c.name).suffix());
+        QFile written(target.filePath(c.name));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << c.name.toStdString();
+        const std::string text = written.readAll().toStdString();
+        for (const char* part : c.present)
+            EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+        for (const char* part : c.absent)
+            EXPECT_EQ(text.find(part), std::string::npos) << part << "\n" << text;
+    }
+    // The last choice is offered again.
+    EXPECT_EQ(offered.format, ListFormat::Csv);
+    EXPECT_TRUE(m_failures.isEmpty());
+
+    // A folder that cannot be written: said, and nothing left.
+    files->m_chooseSaveTarget = [&](const QString&) { return target.filePath(QStringLiteral("gone/list.csv")); };
+    EXPECT_TRUE(Run(ID_EXPORT_LIST));
+    ASSERT_EQ(m_failures.size(), 1);
+    EXPECT_EQ(m_failures[0], QStringLiteral("Export List | Could not write %1:\n%2")
+                                 .arg(target.filePath(QStringLiteral("gone/list.csv")),
+                                      QString::fromLocal8Bit(std::strerror(ENOENT))));
+    // Cancelled: no file is asked for.
+    files->m_chooseExport = [](EXPORT_CHOICE&, int) { return false; };
+    files->m_chooseSaveTarget = [](const QString&) -> QString {
+        ADD_FAILURE() << "asked for a file after a cancel";
+        return {};
+    };
+    EXPECT_TRUE(Run(ID_EXPORT_LIST));
+}
+
+TEST(ExportListDialog, ThumbnailsOnlyForHtmlAndSelectedOnlyWithASelection)
+{
+    for (int selected : {0, 2}) {
+        CExportListDlg dialog({ListFormat::Csv, true, true}, selected, 5, nullptr);
+        EXPECT_EQ(dialog.SelectedButton()->isEnabled(), selected > 0);
+        EXPECT_EQ(dialog.Choice().selectedOnly, selected > 0);
+        EXPECT_FALSE(dialog.ThumbnailsBox()->isEnabled());
+        EXPECT_FALSE(dialog.Choice().thumbnails);
+        dialog.FormatButton(ListFormat::Html)->setChecked(true);
+        EXPECT_TRUE(dialog.ThumbnailsBox()->isEnabled());
+        EXPECT_EQ(dialog.Choice().format, ListFormat::Html);
+        EXPECT_TRUE(dialog.Choice().thumbnails);
+    }
 }
 
 TEST_F(FileViewTest, ApplicationCommandsSayWhyTheyFailed)

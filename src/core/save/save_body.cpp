@@ -159,7 +159,12 @@ int SaveBody(const CFoundFile& file, const std::string& target, bool overwrite, 
 int SaveIntoFolder(const CFoundFile& file, const std::string& folder, bool overwrite,
                    std::string& savedPath, const StopFlag* stopFlag, std::string* error)
 {
-    std::string name = SaveFileName(file);
+    return SaveNamedIntoFolder(file, folder, SaveFileName(file), overwrite, savedPath, stopFlag, error);
+}
+
+int SaveNamedIntoFolder(const CFoundFile& file, const std::string& folder, const std::string& name, bool overwrite,
+                        std::string& savedPath, const StopFlag* stopFlag, std::string* error)
+{
     std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     return Save(
         file, folder.empty() ? "." : folder, overwrite, !overwrite, [&](int n) { return base + NumberedFileName(name, n); }, savedPath, stopFlag, error);

@@ -34,4 +34,8 @@ int SaveIntoFolder(const CFoundFile& file, const std::string& folder, bool overw
                    std::string& savedPath, const StopFlag* stopFlag = nullptr,
                    std::string* error = nullptr);
 
+// SaveIntoFolder under a name of the caller's, already a safe file name.
+int SaveNamedIntoFolder(const CFoundFile& file, const std::string& folder, const std::string& name, bool overwrite,
+                        std::string& savedPath, const StopFlag* stopFlag = nullptr, std::string* error = nullptr);
+
 }  // namespace vorlix

@@ -6,7 +6,15 @@
 
 namespace vorlix {
 
-namespace {
+std::string CutUtf8(const std::string& text, size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
 
 std::string PercentDecode(const std::string& text)
 {
@@ -23,17 +31,6 @@ std::string PercentDecode(const std::string& text)
     return out;
 }
 
-// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
-std::string CutUtf8(const std::string& text, size_t limit)
-{
-    if (text.size() <= limit)
-        return text;
-    size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
-
 bool EndsWithExtension(const std::string& title, const std::string& format)
 {
     size_t dot = title.find_last_of('.');
@@ -42,8 +39,6 @@ bool EndsWithExtension(const std::string& title, const std::string& format)
     const char* ext = title.c_str() + dot + 1;
     return strcasecmp(ext, format.c_str()) == 0 || (format == "jpg" && strcasecmp(ext, "jpeg") == 0);
 }
-
-}  // namespace
 
 std::string SanitizeFileName(const std::string& name)
 {

@@ -15,6 +15,15 @@ constexpr size_t SAVE_NAME_MAX_BYTES = 200;
 // SAVE_NAME_MAX_BYTES bytes cut at a character boundary.
 std::string SanitizeFileName(const std::string& name);
 
+// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
+std::string CutUtf8(const std::string& text, size_t limit);
+
+// %XX sequences decoded once; a malformed one stays as it is.
+std::string PercentDecode(const std::string& text);
+
+// Whether title ends in ".<format>" (".jpeg" counts for jpg), any case.
+bool EndsWithExtension(const std::string& title, const std::string& format);
+
 // The last segment of a URL's path without query or fragment, percent-decoded;
 // empty when the URL has none.
 std::string UrlTitle(const std::string& url);

@@ -115,6 +115,13 @@ CFileView::CFileView(CFindFrame* frame, CFilterTreeNode* node)
         dialog.SetStartFolder(start);
         return dialog.DoModal() == QDialog::Accepted ? dialog.GetFolder() : QString();
     };
+    m_chooseExport = [this](EXPORT_CHOICE& choice, int selectedCount) {
+        CExportListDlg dialog(choice, selectedCount, count(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        choice = dialog.Choice();
+        return true;
+    };
 
     for (int column = 0; column < COLUMN_COUNT; ++column) {
         const FILE_COLUMN& info = FileColumn(column);
@@ -700,9 +707,10 @@ void CFileView::contextMenuEvent(QContextMenuEvent* event)
     const int selected = GetSelectedItem();
     std::vector<int> ids;
     if (selected >= 0) {
-        ids = {ID_PLAY, 0, ID_SAVE, ID_OPEN_FOLDER, 0, ID_REMOVE_ITEM, ID_DELETE_FILE, 0, ID_PROPERTIES};
+        ids = {ID_PLAY, 0, ID_SAVE, ID_EXPORT_LIST, ID_OPEN_FOLDER, 0, ID_REMOVE_ITEM, ID_DELETE_FILE, 0,
+               ID_PROPERTIES};
     } else {
-        ids = {ID_PLAY_ALL, ID_SAVE_ALL, 0, ID_REMOVE_ALL_ITEMS, ID_DELETE_ALL_FILES, 0, ID_SELECT_ALL, 0,
+        ids = {ID_PLAY_ALL, ID_SAVE_ALL, ID_EXPORT_LIST, 0, ID_REMOVE_ALL_ITEMS, ID_DELETE_ALL_FILES, 0, ID_SELECT_ALL, 0,
                ID_GRID_VIEW, ID_LIST_VIEW, 0, ID_LARGE_THUMBNAILS, ID_MEDIUM_THUMBNAILS, ID_SMALL_THUMBNAILS, 0,
                ID_SHOW_TITLE, ID_SHOW_DURATION, ID_SHOW_QUALITY, ID_SHOW_RESOLUTION, 0, ID_RESCAN, ID_STOP};
     }

@@ -14,6 +14,7 @@
 
 #include "core/extract/extract_exchange.h"
 #include "components/component_media_tools.h"
+#include "ui/browser/export_list_dialog.h"
 #include "ui/browser/file_paint.h"
 #include "ui/browser/find_view.h"
 
@@ -110,6 +111,8 @@ public:
     // folder chooser; replaceable for tests.
     std::function<QString(const QString& proposedPath)> m_chooseSaveTarget;
     std::function<QString(const QString& startFolder)> m_chooseSaveFolder;
+    // Export List's dialog: what to write, false when cancelled; replaceable for tests.
+    std::function<bool(EXPORT_CHOICE& choice, int selectedCount)> m_chooseExport;
 
 protected:
     int64_t OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam) override;
@@ -142,6 +145,8 @@ private:
     void Play(int id, int item);
     void SaveOne(int row);
     void SaveRows(const std::vector<int>& rows);
+    // The selected rows, or all, as one document (file_view_export.cpp).
+    void ExportList(const std::vector<int>& selected);
     void OpenFolder(int row);
     bool OnViewCommand(int id);
     bool OnUpdateViewCommand(CCmdUI& cmdUI);
@@ -169,6 +174,7 @@ private:
     int m_nHotItem = -1;
     HoverButton m_nHotButton = HOVER_NONE;
     std::string m_strDragFolder;  // clean copies of container bodies being dragged
+    EXPORT_CHOICE m_lastExport;  // what Export List wrote last, offered again
 };
 
 }  // namespace vorlix

@@ -265,6 +265,9 @@ bool CFileView::OnCommand(int id)
     case ID_SAVE_ALL:
         SaveRows(AllRows());
         return true;
+    case ID_EXPORT_LIST:
+        ExportList(selected);
+        return true;
     case ID_OPEN_FOLDER:
         if (!selected.empty())
             OpenFolder(selected[0]);
@@ -317,6 +320,7 @@ bool CFileView::OnUpdateCommand(CCmdUI& cmdUI)
         return true;
     case ID_PLAY_ALL:
     case ID_SAVE_ALL:
+    case ID_EXPORT_LIST:
     case ID_REMOVE_ALL_ITEMS:
     case ID_DELETE_ALL_FILES:
     case ID_SELECT_ALL:

@@ -41,6 +41,7 @@ enum : int {
     ID_DELETE_ALL_FILES = 32894,
     ID_FULL_SCREEN = 32915,
     ID_CHECK_UPDATES = 32934,
+    ID_EXPORT_LIST = 32940,
     // The play window.
     ID_PLAY_PAUSE = 32771,
     ID_STOP_PLAYING = 32773,

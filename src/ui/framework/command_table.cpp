@@ -21,6 +21,7 @@ const COMMAND_TEXT kCommands[] = {
     {ID_OPEN, "Open", "", "", false},
     {ID_PLAY_ALL, "Play All", "", "", false},
     {ID_SAVE_ALL, "Save All...", "", "", false},
+    {ID_EXPORT_LIST, "Export List...", "", "", false},
     {ID_REMOVE_ALL_ITEMS, "Remove All Items", "", "", false},
     {ID_DELETE_ALL_FILES, "Delete All Files", "", "", false},
     {ID_SELECT_ALL, "Select All Items", "", "Ctrl+A", false},
