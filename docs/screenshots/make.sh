@@ -33,6 +33,13 @@ HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache TMPDIR=$hom
   xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/ui_screenshot_tour" "$here"
 ls "$here"/*.png
 
+# Export List's dialog over the image list, and the application list with a
+# custom folder (before the Clear below empties the cache).
+ninja -C "$build" -j2 ui_export_tour
+HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache TMPDIR=$home/tmp \
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/ui_export_tour" "$here" "$home/tmp/downloads"
+ls "$here"/export_list_dialog.png "$here"/custom_folder.png
+
 # A scan tile's menu, Save All's progress, and the tiles after a Clear of
 # that cache (it empties the fake home's cache: nothing below uses it).
 ninja -C "$build" -j2 ui_window_ops_tour

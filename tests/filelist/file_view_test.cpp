@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QFile>
 #include <QLocale>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -1017,6 +1018,39 @@ TEST(ExportListDialog, ThumbnailsOnlyForHtmlAndSelectedOnlyWithASelection)
         EXPECT_EQ(dialog.Choice().format, ListFormat::Html);
         EXPECT_TRUE(dialog.Choice().thumbnails);
     }
+}
+
+// "Keep Site Folders": Save All writes host/path/name after each URL, and
+// never replaces: not even what it wrote itself before.
+TEST_F(FileViewTest, SaveAllKeepsSiteFoldersWhenAsked)
+{
+    CFileView* files = Open(CATEGORY_IMAGE);
+    const char* const urls[] = {"https://a.test/img/x.png", "https://A.TEST/img/x.png", "https://b.test/../../x.png?v=2"};
+    for (int i = 0; i < 3; ++i) {
+        auto file = MakeRecord({"", "", "png", 6, 0, 0, 0, 0}, CATEGORY_IMAGE);
+        file->m_strPath = CacheFile(QStringLiteral("e%1").arg(i), QByteArray("body ") + QByteArray::number(i)).toStdString();
+        file->m_strUrl = urls[i];
+        files->AddFile(std::move(file));
+    }
+    EXPECT_FALSE(Query(ID_KEEP_SITE_FOLDERS).m_bChecked);
+    EXPECT_TRUE(Run(ID_KEEP_SITE_FOLDERS));
+    EXPECT_TRUE(Query(ID_KEEP_SITE_FOLDERS).m_bChecked);
+    EXPECT_TRUE(AppSettings().m_bKeepSiteFolders);
+    QTemporaryDir target;
+    files->m_chooseSaveFolder = [&](const QString&) { return target.path(); };
+    files->m_askReplace = [](int) {
+        ADD_FAILURE() << "site folders never replace, so nothing is asked";
+        return int(QMessageBox::Yes);
+    };
+    for (int round = 0; round < 2; ++round)
+        EXPECT_TRUE(Run(ID_SAVE_ALL));
+    for (const char* path : {"a.test/img/x.png", "a.test/img/x (2).png", "a.test/img/x (3).png", "a.test/img/x (4).png",
+                             "b.test/x_v=2.png", "b.test/x_v=2 (2).png"})
+        EXPECT_TRUE(QFile::exists(target.filePath(QString::fromLatin1(path)))) << path;
+    QFile first(target.filePath(QStringLiteral("b.test/x_v=2.png")));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), QByteArray("body 2"));
+    EXPECT_TRUE(m_failures.isEmpty()) << m_failures.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(FileViewTest, ApplicationCommandsSayWhyTheyFailed)

@@ -113,6 +113,8 @@ TEST_F(AppSettingsTest, SaveWritesEveryValueAndFlagsAsZeroOrOne)
     settings.m_nZoom = 200;
     settings.m_dwFilters = -1;  // a DWORD with every bit set
     settings.m_strLastFolder = QStringLiteral("/home/user/Videos");
+    settings.m_customFolders = {QStringLiteral("/media/old"), QStringLiteral("/home/user/Downloads")};
+    settings.m_bKeepSiteFolders = 1;
     {
         QSettings store = Store();
         settings.Save(store);
@@ -133,6 +135,18 @@ TEST_F(AppSettingsTest, SaveWritesEveryValueAndFlagsAsZeroOrOne)
     EXPECT_EQ(loaded.m_bMaximized, 1);
     EXPECT_EQ(loaded.m_dwFilters, -1);
     EXPECT_EQ(loaded.m_strLastFolder, QStringLiteral("/home/user/Videos"));
+    EXPECT_EQ(loaded.m_customFolders, settings.m_customFolders);
+    EXPECT_EQ(loaded.m_bKeepSiteFolders, 1);
+
+    // A folder taken out of the list stays out.
+    settings.m_customFolders = {QStringLiteral("/home/user/Downloads")};
+    {
+        QSettings again = Store();
+        settings.Save(again);
+    }
+    QSettings reread = Store();
+    loaded.Load(reread);
+    EXPECT_EQ(loaded.m_customFolders, settings.m_customFolders);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QLocale>
 #include <QRegularExpression>
@@ -165,6 +166,71 @@ TEST_F(BrowserTest, ApplicationCommandsFollowTheSelection)
             list->item(c.m_nSelected)->setSelected(true);
         EXPECT_EQ(Enabled(c.m_nID), c.m_bEnabled) << "item " << c.m_nSelected << ", command " << c.m_nID;
     }
+}
+
+// A folder of the user's: added from the application list, scanned with the
+// cache rules (a browser's entries inside are recognised), remembered in the
+// settings, and taken out again.
+TEST_F(BrowserTest, CustomFolderJoinsTheListIsScannedAndRemoved)
+{
+    const QString mine = Folder(QStringLiteral("mine"));
+    const QString chromium = QStringLiteral(VORLIX_FIXTURES "/browsers/chromium");
+    for (const QString& name : QDir(chromium).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(chromium + QLatin1Char('/') + name, mine + QLatin1Char('/') + name));
+    std::vector<std::unique_ptr<CCacheApp>> apps;
+    apps.push_back(test::MakeFolderApp("Firefox", Folder(QStringLiteral("ff"))));
+    Open(std::move(apps));
+    QStringList failures;
+    m_pFrame->m_reportFailure = [&](const QString& what, const QString& why) { failures << what + " | " + why; };
+    CAppView* list = m_pFrame->AppView();
+    QString chosen = mine + QLatin1Char('/');
+    list->m_chooseFolder = [&]() { return chosen; };
+
+    EXPECT_TRUE(Enabled(ID_ADD_CUSTOM_FOLDER));
+    ASSERT_TRUE(m_pFrame->Router()->Execute(ID_ADD_CUSTOM_FOLDER));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->TileLabel(1), QStringLiteral("mine"));
+    EXPECT_EQ(AppSettings().m_customFolders, QStringList{mine});
+    EXPECT_TRUE(App(1)->m_pApp->m_dwFlags & APP_NO_CLEAR) << "the user's own files are never cleared";
+    // The same folder again only selects it; a file is no folder.
+    ASSERT_TRUE(m_pFrame->Router()->Execute(ID_ADD_CUSTOM_FOLDER));
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 1);
+    chosen = mine + QStringLiteral("/a");
+    ASSERT_TRUE(m_pFrame->Router()->Execute(ID_ADD_CUSTOM_FOLDER));
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Custom Folder | %1 is not a folder.").arg(chosen)});
+
+    for (int row : {0, 1}) {
+        list->setCurrentRow(row);
+        EXPECT_EQ(Enabled(ID_REMOVE_CUSTOM_FOLDER), row == 1);
+    }
+    ScanApp(1);
+    CFileView* images = FilesOf(1, CATEGORY_IMAGE);
+    bool fromCache = false;
+    for (int i = 0; i < images->count(); ++i)
+        fromCache |= images->File(i)->m_strUrl.rfind("http://127.0.0.1:8391/", 0) == 0;
+    EXPECT_TRUE(fromCache) << "the browser's entries in the folder are recognised";
+
+    // Remembered: a new window lists it again.
+    delete m_pFrame;
+    m_pFrame = nullptr;
+    std::vector<std::unique_ptr<CCacheApp>> again;
+    again.push_back(test::MakeFolderApp("Firefox", Folder(QStringLiteral("ff"))));
+    Open(std::move(again));
+    ASSERT_EQ(m_pFrame->Panel()->ApplicationNodes().size(), 2u);
+    EXPECT_EQ(App(1)->m_strName, QStringLiteral("mine"));
+
+    // Removed while its list shows: the application list shows instead.
+    m_pFrame->Panel()->SelectNode(App(1)->m_categories[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return App(1)->m_nScanState == SCANSTATE_ENDED; }, WAIT_MS));
+    m_pFrame->AppView()->RemoveCustomFolder(App(1));
+    EXPECT_EQ(m_pFrame->ActiveView(), m_pFrame->AppView());
+    EXPECT_EQ(m_pFrame->Panel()->ApplicationNodes().size(), 1u);
+    EXPECT_EQ(m_pFrame->AppView()->count(), 1);
+    EXPECT_EQ(m_pFrame->Panel()->Tree()->topLevelItem(0)->childCount(), 1);
+    EXPECT_TRUE(AppSettings().m_customFolders.isEmpty());
+    EXPECT_TRUE(QFile::exists(mine + QStringLiteral("/a"))) << "removing never touches the folder";
 }
 
 TEST_F(BrowserTest, SelectingACategoryOpensItsApplicationAndScans)

@@ -33,6 +33,8 @@ enum : uint32_t {
     // takes only the user's own files left alone a while, and is not offered
     // by default.
     APP_SHARED_FOLDER = 8,
+    // A folder the user added to the list: it can be taken out again.
+    APP_CUSTOM_FOLDER = 16,
 };
 
 enum : int32_t { IMAGE_NEUTRAL_SMALL = 189, IMAGE_NEUTRAL_LARGE = 190 };

@@ -50,4 +50,11 @@ public:
     explicit CFolderApp(std::vector<std::string> folders);
 };
 
+// A folder the user added to the window's list, named after it. Its files
+// are the user's own, so it is never cleared.
+class CCustomFolderApp : public CCacheApp {
+public:
+    explicit CCustomFolderApp(const std::string& folder);
+};
+
 }  // namespace vorlix

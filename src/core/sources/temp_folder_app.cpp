@@ -55,4 +55,17 @@ CFolderApp::CFolderApp(std::vector<std::string> folders)
     m_cacheFolders = std::move(folders);
 }
 
+CCustomFolderApp::CCustomFolderApp(const std::string& folder)
+    : CCacheApp("", IMAGE_NEUTRAL_SMALL, IMAGE_NEUTRAL_LARGE, APP_NO_EXECUTABLE | APP_NO_CLEAR | APP_CUSTOM_FOLDER)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const size_t slash = path.find_last_of('/');
+    m_strName = slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
+    m_strDescription = path;
+    m_cacheFolders.push_back(path);
+    LoadImages();  // without them the list shows no picture, nothing worse
+}
+
 }  // namespace vorlix

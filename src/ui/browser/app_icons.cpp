@@ -39,7 +39,10 @@ QPixmap PixmapFromImage(const CImage& image)
 
 QPixmap AppIcon(const CCacheApp& app, int size)
 {
-    for (const QString& name : ThemeNames(app.m_strName))
+    // A custom folder is named after the folder, not after a program.
+    const QStringList names = app.m_dwFlags & APP_CUSTOM_FOLDER ? QStringList{QStringLiteral("folder")}
+                                                                : ThemeNames(app.m_strName);
+    for (const QString& name : names)
         if (QIcon::hasThemeIcon(name))
             return QIcon::fromTheme(name).pixmap(size, size);
     const QPixmap own = PixmapFromImage(size <= 16 ? app.m_imageSmall : app.m_imageLarge);

@@ -1,6 +1,11 @@
 #include "ui/browser/app_view.h"
 
+#include <QFileInfo>
+
 #include "core/sources/cache_app.h"
+#include "core/sources/cache_apps.h"
+#include "ui/common/app_settings.h"
+#include "ui/controls/folder_dialog.h"
 #include "ui/browser/clear_cache_dialog.h"
 #include "ui/browser/filter_panel.h"
 #include "ui/browser/filter_tree_node.h"
@@ -14,6 +19,10 @@ namespace vorlix {
 CAppView::CAppView(CFindFrame* frame, CFilterTreeNode* rootNode) : CTileView(frame, rootNode)
 {
     connect(this, &QListWidget::itemActivated, this, [this]() { RunCommand(ID_OPEN_CACHE); });
+    m_chooseFolder = [this]() {
+        CFolderDialog dialog(QStringLiteral("Choose a folder to scan"), this);
+        return dialog.DoModal() == QDialog::Accepted ? dialog.GetFolder() : QString();
+    };
 }
 
 void CAppView::OnInitialUpdate()
@@ -51,6 +60,42 @@ void CAppView::ClearCache(CFilterTreeNode* appNode)
     m_pFrame->RemoveVanishedFiles();
 }
 
+void CAppView::AddCustomFolder()
+{
+    const QString chosen = m_chooseFolder();
+    if (chosen.isEmpty())
+        return;
+    const QString folder = QFileInfo(chosen).absoluteFilePath();
+    if (!QFileInfo(folder).isDir()) {
+        m_pFrame->ReportFailure(QStringLiteral("Custom Folder"), QStringLiteral("%1 is not a folder.").arg(folder));
+        return;
+    }
+    for (int i = 0; i < count(); ++i) {
+        const CFilterTreeNode* node = ItemNode(i);
+        if (node && node->m_pApp && (node->m_pApp->m_dwFlags & APP_CUSTOM_FOLDER) &&
+            node->m_pApp->m_cacheFolders.front() == folder.toStdString()) {
+            setCurrentRow(i);
+            return;
+        }
+    }
+    CFilterTreeNode* node = m_pFrame->Panel()->AddApplication(std::make_unique<CCustomFolderApp>(folder.toStdString()));
+    AddTile(node->m_strName, node);
+    setCurrentRow(count() - 1);
+    AppSettings().m_customFolders << folder;
+}
+
+void CAppView::RemoveCustomFolder(CFilterTreeNode* appNode)
+{
+    if (!appNode || !appNode->m_pApp || !(appNode->m_pApp->m_dwFlags & APP_CUSTOM_FOLDER))
+        return;
+    AppSettings().m_customFolders.removeAll(QString::fromStdString(appNode->m_pApp->m_cacheFolders.front()));
+    for (int i = 0; i < count(); ++i)
+        if (ItemNode(i) == appNode)
+            delete takeItem(i);
+    m_nLastInfoItem = -2;  // the status line describes the selection anew
+    m_pFrame->Panel()->RemoveApplication(appNode);
+}
+
 bool CAppView::OnCommand(int id)
 {
     const int selected = GetSelectedItem();
@@ -71,6 +116,12 @@ bool CAppView::OnCommand(int id)
         return true;
     case ID_CLEAR_ALL_CACHES:
         ClearCache(nullptr);
+        return true;
+    case ID_ADD_CUSTOM_FOLDER:
+        AddCustomFolder();
+        return true;
+    case ID_REMOVE_CUSTOM_FOLDER:
+        RemoveCustomFolder(node);
         return true;
     }
     return false;
@@ -96,6 +147,12 @@ bool CAppView::OnUpdateCommand(CCmdUI& cmdUI)
         return true;
     case ID_CLEAR_ALL_CACHES:
         cmdUI.Enable(count() > 0);
+        return true;
+    case ID_ADD_CUSTOM_FOLDER:
+        cmdUI.Enable(true);
+        return true;
+    case ID_REMOVE_CUSTOM_FOLDER:
+        cmdUI.Enable(node && node->m_pApp && (node->m_pApp->m_dwFlags & APP_CUSTOM_FOLDER));
         return true;
     }
     return false;
@@ -126,13 +183,13 @@ QString CAppView::TileLabel(int index) const
 
 std::vector<int> CAppView::ItemMenu() const
 {
-    return {ID_OPEN_CACHE, ID_RESCAN, ID_STOP, ID_STOP_ALL, 0, ID_CLEAR_CACHE, ID_CLEAR_ALL_CACHES,
-            ID_OPEN_CACHE_FOLDER, 0, ID_RUN_APPLICATION};
+    return {ID_OPEN_CACHE,        ID_RESCAN, ID_STOP, ID_STOP_ALL, 0, ID_CLEAR_CACHE, ID_CLEAR_ALL_CACHES,
+            ID_OPEN_CACHE_FOLDER, 0,         ID_RUN_APPLICATION, 0, ID_ADD_CUSTOM_FOLDER, ID_REMOVE_CUSTOM_FOLDER};
 }
 
 std::vector<int> CAppView::BackMenu() const
 {
-    return {ID_STOP_ALL, 0, ID_CLEAR_ALL_CACHES};
+    return {ID_STOP_ALL, 0, ID_CLEAR_ALL_CACHES, 0, ID_ADD_CUSTOM_FOLDER};
 }
 
 }  // namespace vorlix

@@ -5,6 +5,7 @@
 
 #include "core/save/save_body.h"
 #include "core/save/save_name.h"
+#include "core/save/site_path.h"
 
 namespace vorlix {
 
@@ -39,7 +40,7 @@ int CountExistingNames(const std::vector<const CFoundFile*>& files, const std::s
 int SaveFilesIntoFolder(const std::vector<const CFoundFile*>& files, const std::string& folder,
                         bool replaceExisting, std::vector<std::string>* savedPaths,
                         std::vector<std::string>* failures, const StopFlag* stopFlag,
-                        const std::function<void(size_t done)>& progress)
+                        const std::function<void(size_t done)>& progress, bool bySite)
 {
     std::set<std::string> used;  // names this batch has written
     int saved = 0;
@@ -49,7 +50,8 @@ int SaveFilesIntoFolder(const std::vector<const CFoundFile*>& files, const std::
         const bool overwrite = replaceExisting && used.count(name) == 0;
         std::string path;
         std::string error;
-        const int result = SaveIntoFolder(file, folder, overwrite, path, stopFlag, &error);
+        const int result = bySite ? SaveBySite(file, folder, false, path, stopFlag, &error)
+                                  : SaveIntoFolder(file, folder, overwrite, path, stopFlag, &error);
         if (result == SAVE_STOPPED)
             break;
         if (result != SAVE_OK) {

@@ -25,10 +25,12 @@ int CountExistingNames(const std::vector<const CFoundFile*>& files, const std::s
 // used) the copy is numbered "name (2).ext". Returns how many were saved;
 // `failures` receives "SOURCE to TARGET: REASON" for each one that was not.
 // A stop ends the batch after the file being written, whose partial copy
-// goes; `progress` hears how many files are done after each one.
+// goes; `progress` hears how many files are done after each one. With
+// `bySite` each file goes to folder/host/path/name after its URL
+// (SaveBySite), every name in use numbered.
 int SaveFilesIntoFolder(const std::vector<const CFoundFile*>& files, const std::string& folder,
                         bool replaceExisting, std::vector<std::string>* savedPaths = nullptr,
                         std::vector<std::string>* failures = nullptr, const StopFlag* stopFlag = nullptr,
-                        const std::function<void(size_t done)>& progress = {});
+                        const std::function<void(size_t done)>& progress = {}, bool bySite = false);
 
 }  // namespace vorlix

@@ -122,15 +122,17 @@ void CFileView::SaveRows(const std::vector<int>& rows)
         copies.push_back(SaveCopy(*File(row)));
         files.push_back(copies.back().get());
     }
+    // Site folders never replace anything: every name in use is numbered.
+    const bool bySite = AppSettings().m_bKeepSiteFolders;
     bool replace = false;
-    if (const int existing = CountExistingNames(files, folder)) {
+    if (const int existing = bySite ? 0 : CountExistingNames(files, folder)) {
         const int answer = m_askReplace(existing);
         if (answer == QMessageBox::Cancel)
             return;
         replace = answer == QMessageBox::Yes;
     }
     // A worker saves while the list goes on; Cancel leaves no partial copy.
-    CSaveAllDialog progress(this, std::move(copies), folder, replace);
+    CSaveAllDialog progress(this, std::move(copies), folder, replace, bySite);
     progress.exec();
     const std::vector<std::string>& failures = progress.Failures();
     if (!failures.empty())
@@ -366,6 +368,9 @@ bool CFileView::OnViewCommand(int id)
         settings.m_bShowResolution = !settings.m_bShowResolution;
         viewport()->update();
         return true;
+    case ID_KEEP_SITE_FOLDERS:
+        settings.m_bKeepSiteFolders = !settings.m_bKeepSiteFolders;
+        return true;
     }
     if (id >= ID_COLUMN_THUMBNAIL && id <= ID_COLUMN_URL) {
         ToggleColumn(id - ID_COLUMN_THUMBNAIL);
@@ -405,6 +410,10 @@ bool CFileView::OnUpdateViewCommand(CCmdUI& cmdUI)
     case ID_SHOW_RESOLUTION:
         cmdUI.Enable(category == CATEGORY_IMAGE);
         cmdUI.SetCheck(settings.m_bShowResolution);
+        return true;
+    case ID_KEEP_SITE_FOLDERS:
+        cmdUI.Enable(true);
+        cmdUI.SetCheck(settings.m_bKeepSiteFolders);
         return true;
     }
     if (cmdUI.m_nID >= ID_COLUMN_THUMBNAIL && cmdUI.m_nID <= ID_COLUMN_URL) {

@@ -12,6 +12,7 @@
 
 #include "ui/common/app_settings.h"
 #include "core/sources/cache_app.h"
+#include "core/sources/cache_apps.h"
 #include "ui/browser/app_icons.h"
 #include "ui/browser/app_view.h"
 #include "ui/browser/file_view.h"
@@ -82,37 +83,66 @@ CFilterPanel::~CFilterPanel()
 
 void CFilterPanel::BuildTree()
 {
-    auto makeNode = [this](int32_t kind, const QString& name) {
+    m_nodes.push_back(std::make_unique<CFilterTreeNode>());
+    m_pRoot = m_nodes.back().get();
+    m_pRoot->m_strName = QStringLiteral("Applications");
+    auto* rootItem = new QTreeWidgetItem(m_pTree, QStringList(m_pRoot->m_strName));
+    rootItem->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(m_pRoot)));
+    for (const auto& app : m_apps)
+        AddApplicationNodes(app.get());
+    for (const QString& folder : AppSettings().m_customFolders)
+        AddApplication(std::make_unique<CCustomFolderApp>(folder.toStdString()));
+    rootItem->setExpanded(true);
+}
+
+CFilterTreeNode* CFilterPanel::AddApplicationNodes(CCacheApp* app)
+{
+    auto makeNode = [this](int32_t kind, const QString& name, QTreeWidgetItem* parent) {
         m_nodes.push_back(std::make_unique<CFilterTreeNode>());
         CFilterTreeNode* node = m_nodes.back().get();
         node->m_nKind = kind;
         node->m_strName = name;
-        return node;
-    };
-    auto makeItem = [](QTreeWidgetItem* parent, CFilterTreeNode* node) {
-        auto* item = new QTreeWidgetItem(parent, QStringList(node->m_strName));
+        auto* item = new QTreeWidgetItem(parent, QStringList(name));
         item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(node)));
-        return item;
+        return std::pair{node, item};
     };
-    m_pRoot = makeNode(NODE_ROOT, QStringLiteral("Applications"));
-    auto* rootItem = new QTreeWidgetItem(m_pTree, QStringList(m_pRoot->m_strName));
-    rootItem->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(m_pRoot)));
-    for (const auto& app : m_apps) {
-        CFilterTreeNode* appNode = makeNode(NODE_APPLICATION, QString::fromStdString(app->m_strName));
-        appNode->m_pApp = app.get();
-        appNode->m_iconSmall = AppIcon(*app, 16);
-        appNode->m_iconLarge = AppIcon(*app, 64);
-        QTreeWidgetItem* appItem = makeItem(rootItem, appNode);
-        for (int i = 0; i < 4; ++i) {
-            CFilterTreeNode* category = makeNode(NODE_CATEGORY, QString::fromLatin1(kCategoryNames[i]));
-            category->m_pParent = appNode;
-            category->m_nCategory = i + 1;
-            appNode->m_categories[i] = category;
-            makeItem(appItem, category);
-        }
-        appItem->setExpanded(true);
+    auto [appNode, appItem] = makeNode(NODE_APPLICATION, QString::fromStdString(app->m_strName), ItemOf(m_pRoot));
+    appNode->m_pApp = app;
+    appNode->m_iconSmall = AppIcon(*app, 16);
+    appNode->m_iconLarge = AppIcon(*app, 64);
+    for (int i = 0; i < 4; ++i) {
+        CFilterTreeNode* category = makeNode(NODE_CATEGORY, QString::fromLatin1(kCategoryNames[i]), appItem).first;
+        category->m_pParent = appNode;
+        category->m_nCategory = i + 1;
+        appNode->m_categories[i] = category;
     }
-    rootItem->setExpanded(true);
+    appItem->setExpanded(true);
+    return appNode;
+}
+
+CFilterTreeNode* CFilterPanel::AddApplication(std::unique_ptr<CCacheApp> app)
+{
+    m_apps.push_back(std::move(app));
+    return AddApplicationNodes(m_apps.back().get());
+}
+
+void CFilterPanel::RemoveApplication(CFilterTreeNode* appNode)
+{
+    // Off its panes first, onto the application list.
+    const CFilterTreeNode* current = NodeOf(m_pTree->currentItem());
+    if (current == appNode || (current && current->m_pParent == appNode))
+        SelectNode(m_pRoot);
+    if (appNode->m_pView)
+        static_cast<CScanView*>(appNode->m_pView)->StopScan(SCAN_CLOSE);
+    for (CFilterTreeNode* category : appNode->m_categories)
+        delete category->m_pView;  // ends the list's extraction
+    delete appNode->m_pView;
+    delete ItemOf(appNode);  // with the categories' items
+    const CCacheApp* app = appNode->m_pApp;
+    std::erase_if(m_nodes, [appNode](const std::unique_ptr<CFilterTreeNode>& node) {
+        return node.get() == appNode || node->m_pParent == appNode;
+    });
+    std::erase_if(m_apps, [app](const std::unique_ptr<CCacheApp>& entry) { return entry.get() == app; });
 }
 
 std::vector<CFilterTreeNode*> CFilterPanel::ApplicationNodes() const

@@ -29,6 +29,12 @@ public:
     CFilterPanel(CFindFrame* frame, std::vector<std::unique_ptr<CCacheApp>> apps);
     ~CFilterPanel() override;
 
+    // Adds an application (a folder of the user's) at the end of the tree.
+    CFilterTreeNode* AddApplication(std::unique_ptr<CCacheApp> app);
+    // Takes an application out of the tree: its scan ends, its panes go (the
+    // application list shows if one of them did).
+    void RemoveApplication(CFilterTreeNode* appNode);
+
     // Reads the controls: categories, oldest time, smallest size; stores "Filters".
     CScanFilter FillScanFilter();
     void SelectNode(CFilterTreeNode* node);
@@ -52,6 +58,7 @@ protected:
 
 private:
     void BuildTree();
+    CFilterTreeNode* AddApplicationNodes(CCacheApp* app);
     void OnTimer();
     void OnTreeContextMenu(const QPoint& pos, bool fromKeyboard);
     CFilterTreeNode* NodeOf(QTreeWidgetItem* item) const;

@@ -15,8 +15,9 @@ constexpr int PROGRESS_UPDATE_MS = 100;
 }  // namespace
 
 CSaveAllDialog::CSaveAllDialog(QWidget* parent, std::vector<std::unique_ptr<CFoundFile>> files, std::string folder,
-                               bool replaceExisting)
-    : QDialog(parent), m_files(std::move(files)), m_strFolder(std::move(folder)), m_bReplace(replaceExisting)
+                               bool replaceExisting, bool bySite)
+    : QDialog(parent), m_files(std::move(files)), m_strFolder(std::move(folder)), m_bReplace(replaceExisting),
+      m_bBySite(bySite)
 {
     setWindowTitle(QStringLiteral("Save All"));
     m_pLabel = new QLabel(this);
@@ -54,7 +55,8 @@ int CSaveAllDialog::exec()
         files.push_back(file.get());
     m_pWorker = std::make_unique<std::thread>([this, files]() {
         m_nSaved = SaveFilesIntoFolder(files, m_strFolder, m_bReplace, nullptr, &m_failures, &m_nCancel,
-                                       [this](size_t done) { m_nDone.store(done, std::memory_order_relaxed); });
+                                       [this](size_t done) { m_nDone.store(done, std::memory_order_relaxed); },
+                                       m_bBySite);
         PostMessage(this, WM_WORKER_DONE);
     });
     m_timer.start(PROGRESS_UPDATE_MS);

@@ -25,7 +25,7 @@ class CSaveAllDialog : public QDialog, public CMessageTarget {
 public:
     // `files` are copies (SaveCopy) that only the worker reads.
     CSaveAllDialog(QWidget* parent, std::vector<std::unique_ptr<CFoundFile>> files, std::string folder,
-                   bool replaceExisting);
+                   bool replaceExisting, bool bySite = false);
     ~CSaveAllDialog() override;
 
     // Shows the dialog and saves; returns once the worker has ended:
@@ -50,6 +50,7 @@ private:
     std::vector<std::unique_ptr<CFoundFile>> m_files;
     const std::string m_strFolder;
     const bool m_bReplace;
+    const bool m_bBySite;
     QLabel* m_pLabel;
     QProgressBar* m_pBar;
     QPushButton* m_pCancel;

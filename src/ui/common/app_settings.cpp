@@ -87,6 +87,16 @@ void CAppSettings::Load(QSettings& store)
     m_dwColumns |= 3;  // thumbnail and file name are always shown
     m_strLastFolder = store.value(QStringLiteral("LastFolder"), QString()).toString();
     store.endGroup();
+    m_bKeepSiteFolders = store.value(QStringLiteral("Save/KeepSiteFolders"), 0).toInt() ? 1 : 0;
+    m_customFolders.clear();
+    const int count = store.beginReadArray(QStringLiteral("CustomFolders"));
+    for (int i = 0; i < count; ++i) {
+        store.setArrayIndex(i);
+        const QString folder = store.value(QStringLiteral("Folder")).toString();
+        if (!folder.isEmpty() && !m_customFolders.contains(folder))
+            m_customFolders << folder;
+    }
+    store.endArray();
 }
 
 void CAppSettings::Save(QSettings& store) const
@@ -102,6 +112,15 @@ void CAppSettings::Save(QSettings& store) const
     }
     store.setValue(QStringLiteral("LastFolder"), m_strLastFolder);
     store.endGroup();
+    store.setValue(QStringLiteral("Save/KeepSiteFolders"), m_bKeepSiteFolders ? 1 : 0);
+    // The whole list anew, so that a removed folder does not come back.
+    store.remove(QStringLiteral("CustomFolders"));
+    store.beginWriteArray(QStringLiteral("CustomFolders"), static_cast<int>(m_customFolders.size()));
+    for (int i = 0; i < m_customFolders.size(); ++i) {
+        store.setArrayIndex(i);
+        store.setValue(QStringLiteral("Folder"), m_customFolders[i]);
+    }
+    store.endArray();
     store.sync();
 }
 

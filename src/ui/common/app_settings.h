@@ -1,8 +1,10 @@
 // The settings record: 24 values under "Settings" of the QSettings store
-// ("Ketrova", "Vorlix"), read once at start and written at exit.
+// ("Ketrova", "Vorlix"), read once at start and written at exit, and the
+// folders added to the application list under "CustomFolders".
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QSettings;
@@ -47,6 +49,8 @@ public:
     int32_t m_nAutoCheckUpdateEvery;
     int32_t m_bModernFormats;
     QString m_strLastFolder;
+    QStringList m_customFolders;  // in the order they were added
+    int32_t m_bKeepSiteFolders = 0;  // Save All into host/path/name folders ("Save" group)
 };
 
 // The process-wide settings every window reads.
