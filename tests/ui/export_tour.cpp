@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     frame->Panel()->SelectNode(app->m_categories[0]);
     auto* scan = static_cast<vorlix::CScanView*>(app->m_pView);
     auto* images = static_cast<vorlix::CFileView*>(app->m_categories[0]->m_pView);
-    if (!QTest::qWaitFor([&]() { return !scan->IsScanBusy() && !images->IsExtractBusy(); }, 20000))
+    if (!QTest::qWaitFor([&]() { return !scan->IsScanBusy() && images->count() >= 2 && !images->IsExtractBusy(); }, 20000))
         return 1;
     images->item(0)->setSelected(true);
     images->item(1)->setSelected(true);

@@ -1,5 +1,6 @@
 #include "ui/browser/app_view.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "core/sources/cache_app.h"
@@ -65,7 +66,7 @@ void CAppView::AddCustomFolder()
     const QString chosen = m_chooseFolder();
     if (chosen.isEmpty())
         return;
-    const QString folder = QFileInfo(chosen).absoluteFilePath();
+    const QString folder = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
     if (!QFileInfo(folder).isDir()) {
         m_pFrame->ReportFailure(QStringLiteral("Custom Folder"), QStringLiteral("%1 is not a folder.").arg(folder));
         return;
