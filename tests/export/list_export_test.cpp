@@ -55,6 +55,12 @@ std::vector<std::unique_ptr<CFoundFile>> MakeRecords()
             file->m_nHeight = 360;
             file->m_thumbnail.Allocate(4, 3);
         }
+        // As a window's list keeps it: only the compact form.
+        if (record.path == "/cache/g") {
+            CImage picture;
+            picture.Allocate(5, 2);
+            file->m_compactThumbnail.Encode(picture);
+        }
         files.push_back(std::move(file));
     }
     return files;
@@ -118,7 +124,7 @@ TEST(ListExport, StrictReadersGetTheHostileTextBack)
           "1\tpath\t\"/cache/line\\nbreak \\\"q\\\",x\"", "1\twidth\t640",
           "1\tthumbnail\t{\"width\": 4, \"height\": 3}", "2\tname\t\"a\\\"b,c.jpg\"",
           "2\tpath_bytes\t\"2f63616368652f636166e9\"", "3\turl\t\"https://e.com/\\udcff\\udcfe\\u001b[2J\"",
-          "4\tname\t\"-2+3\\r\\n\\u0001\""}},
+          "4\tname\t\"-2+3\\r\\n\\u0001\"", "4\tthumbnail\t{\"width\": 5, \"height\": 2}"}},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -141,6 +147,7 @@ TEST(ListExport, HtmlEmbedsThumbnailsOnlyWhenAsked)
         const std::set<std::string> cells = ReadBack("html", document, error);
         EXPECT_EQ(error, "");
         EXPECT_EQ(cells.count("1\tThumbnail\t\"[png]\""), thumbnails ? 1u : 0u);
+        EXPECT_EQ(cells.count("4\tThumbnail\t\"[png]\""), thumbnails ? 1u : 0u);
         EXPECT_EQ(cells.count("0\tThumbnail\t\"\""), thumbnails ? 1u : 0u);
         EXPECT_EQ(document.find("src=\"http"), std::string::npos);
     }

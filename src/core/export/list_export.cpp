@@ -128,11 +128,15 @@ std::string Base64(const std::vector<uint8_t>& bytes)
 
 std::string ThumbnailCell(const CFoundFile& file)
 {
+    // A window's list keeps its thumbnails compact.
+    CImage unpacked;
+    const CImage& thumbnail =
+        !file.m_thumbnail.IsValid() && file.m_compactThumbnail.Decode(unpacked) ? unpacked : file.m_thumbnail;
     std::vector<uint8_t> png;
-    if (!EncodePng(file.m_thumbnail, png))
+    if (!EncodePng(thumbnail, png))
         return "<td></td>";
-    return "<td><img alt=\"\" width=\"" + std::to_string(file.m_thumbnail.Width()) + "\" height=\"" +
-           std::to_string(file.m_thumbnail.Height()) + "\" src=\"data:image/png;base64," + Base64(png) + "\"></td>";
+    return "<td><img alt=\"\" width=\"" + std::to_string(thumbnail.Width()) + "\" height=\"" +
+           std::to_string(thumbnail.Height()) + "\" src=\"data:image/png;base64," + Base64(png) + "\"></td>";
 }
 
 // One object per line, the members `vorlix scan --json` has always written
@@ -164,9 +168,12 @@ std::string JsonRow(const CFoundFile& file)
     if ((file.m_wState & STATE_INFO_DONE) &&
         (file.m_nCategory == CATEGORY_VIDEO || file.m_nCategory == CATEGORY_AUDIO))
         line += ",\"duration_ms\":" + std::to_string(file.m_mediaInfo.GetDurationMs());
-    if (file.m_thumbnail.IsValid())
-        line += ",\"thumbnail\":{\"width\":" + std::to_string(file.m_thumbnail.Width()) +
-                ",\"height\":" + std::to_string(file.m_thumbnail.Height()) + "}";
+    if (file.HasThumbnail()) {
+        const bool plain = file.m_thumbnail.IsValid();
+        line += ",\"thumbnail\":{\"width\":" +
+                std::to_string(plain ? file.m_thumbnail.Width() : file.m_compactThumbnail.Width()) + ",\"height\":" +
+                std::to_string(plain ? file.m_thumbnail.Height() : file.m_compactThumbnail.Height()) + "}";
+    }
     return line + "}\n";
 }
 
