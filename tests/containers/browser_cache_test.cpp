@@ -85,6 +85,9 @@ TEST_P(BrowserCacheTest, FindsEveryMediaResponseWithUrlFormatAndContentType)
         EXPECT_EQ(it->second->m_strContentType, media.contentType);
         EXPECT_EQ(it->second->m_container, GetParam().kind);
         EXPECT_EQ(it->second->m_body.encoding, media.encoding);
+        // Every body was stored whole, and its headers say how long it is.
+        EXPECT_TRUE(it->second->IsBodyComplete());
+        EXPECT_EQ(it->second->m_nFullSize, it->second->m_nStoredTotal);
     }
     // The page and the 404 answer for the icon are not media.
     EXPECT_EQ(found.size(), std::size(kMedia));

@@ -87,29 +87,6 @@ TEST(CacheScan, SkipsEntriesFirefoxIsRemoving)
     EXPECT_EQ(records[0]->m_strPath, profile.Path("cache2/entries/" + entry));
 }
 
-// Runs vorlix with words; gives its standard output and sets code.
-std::string Vorlix(const std::string& words, int& code, const std::string& environment = "")
-{
-    std::string command = environment + std::string(VORLIX_BIN_DIR) + "/vorlix " + words + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    int status = pipe ? pclose(pipe) : -1;
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 struct Cache {
     const char* name;
     const char* folder;
@@ -131,7 +108,7 @@ const char* const kMedia[][2] = {
 TEST_P(CommandLineOnBrowserCache, ScanListsEveryMediaResponseWithUrlAndFormat)
 {
     int code;
-    std::vector<std::string> lines = Lines(Vorlix("scan --json --folder '" + Folder() + "'", code));
+    std::vector<std::string> lines = test::Lines(test::Vorlix("scan --json --folder '" + Folder() + "'", code));
     EXPECT_EQ(code, 0);
     EXPECT_EQ(lines.size(), std::size(kMedia));
     for (const auto& media : kMedia) {
@@ -145,11 +122,12 @@ TEST_P(CommandLineOnBrowserCache, ScanListsEveryMediaResponseWithUrlAndFormat)
                 EXPECT_NE(line.find(format), std::string::npos) << line;
                 EXPECT_NE(line.find(container), std::string::npos) << line;
                 EXPECT_NE(line.find("\"content_type\":\""), std::string::npos) << line;
+                EXPECT_EQ(line.find("\"complete\""), std::string::npos) << "a whole body's row is as before: " << line;
             }
         EXPECT_EQ(hits, 1u) << media[0];
     }
     // AVIF and Ogg are not among the 24 classic formats.
-    EXPECT_EQ(Lines(Vorlix("scan --classic-formats --folder '" + Folder() + "'", code)).size(),
+    EXPECT_EQ(test::Lines(test::Vorlix("scan --classic-formats --folder '" + Folder() + "'", code)).size(),
               std::size(kMedia) - 2);
 }
 
@@ -161,7 +139,7 @@ TEST_P(CommandLineOnBrowserCache, SaveWritesWhatTheServerSent)
         originals.insert(sum);
     test::TempFolder target;
     int code;
-    std::vector<std::string> saved = Lines(Vorlix("save --folder '" + Folder() + "' --to '" + target.Path() + "'", code));
+    std::vector<std::string> saved = test::Lines(test::Vorlix("save --folder '" + Folder() + "' --to '" + target.Path() + "'", code));
     EXPECT_EQ(code, 0);
     std::multiset<std::string> sums;
     for (const std::string& path : saved)
@@ -171,10 +149,10 @@ TEST_P(CommandLineOnBrowserCache, SaveWritesWhatTheServerSent)
     EXPECT_TRUE(fs::exists(target.Path("sound.wav")));
     EXPECT_TRUE(fs::exists(target.Path("sound (2).wav")));
     // Saving again numbers every name instead of replacing; --overwrite replaces.
-    EXPECT_EQ(Lines(Vorlix("save --folder '" + Folder() + "' --to '" + target.Path() + "'", code)).size(),
+    EXPECT_EQ(test::Lines(test::Vorlix("save --folder '" + Folder() + "' --to '" + target.Path() + "'", code)).size(),
               saved.size());
     EXPECT_TRUE(fs::exists(target.Path("picture (2).jpg")));
-    Vorlix("save --overwrite --folder '" + Folder() + "' --to '" + target.Path() + "'", code);
+    test::Vorlix("save --overwrite --folder '" + Folder() + "' --to '" + target.Path() + "'", code);
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(fs::exists(target.Path("picture (3).jpg")));
 }
@@ -213,26 +191,26 @@ TEST(CommandLineOnHome, ScanByApplicationNameFindsBothBrowsersCaches)
     fs::copy(kBrowsers + "/chromium", home.Path(".cache/chromium/Default/Cache/Cache_Data"));
     for (const char* app : {"Firefox", "Chromium"}) {
         int code;
-        std::string out = Vorlix("scan " + std::string(app) + " --json", code,
+        std::string out = test::Vorlix("scan " + std::string(app) + " --json", code,
                                  "env -i HOME='" + home.Path() + "' PATH=/nonexistent ");
         EXPECT_EQ(code, 0) << app;
-        EXPECT_EQ(Lines(out).size(), std::size(kMedia)) << app << "\n" << out;
+        EXPECT_EQ(test::Lines(out).size(), std::size(kMedia)) << app << "\n" << out;
     }
 }
 
 TEST(CommandLineSave, NeedsOneExistingTarget)
 {
     int code;
-    Vorlix("save --folder '" + kBrowsers + "/chromium'", code);
+    test::Vorlix("save --folder '" + kBrowsers + "/chromium'", code);
     EXPECT_EQ(code, 2);
-    Vorlix("save --folder '" + kBrowsers + "/chromium' --to /nonexistent/folder", code);
+    test::Vorlix("save --folder '" + kBrowsers + "/chromium' --to /nonexistent/folder", code);
     EXPECT_EQ(code, 1);
     // Never into the cache being read (the walk would meet the copies too).
     test::TempFolder cache;
     fs::copy(kBrowsers + "/chromium", cache.Path());
     fs::create_directories(cache.Path("saved"));
     for (const std::string& target : {cache.Path(), cache.Path("saved")}) {
-        EXPECT_EQ(Vorlix("save --folder '" + cache.Path() + "' --to '" + target + "'", code), "") << target;
+        EXPECT_EQ(test::Vorlix("save --folder '" + cache.Path() + "' --to '" + target + "'", code), "") << target;
         EXPECT_EQ(code, 1) << target;
     }
 }

@@ -260,16 +260,19 @@ TEST(SimpleSparseEntry, BodyIsTheRunFromZeroInOffsetOrder)
         const char* what;
         std::vector<std::pair<int64_t, std::string>> ranges;
         const char* body;
-        int64_t storedTotal;
+        int64_t storedTotal;  // each stored byte once
+        std::vector<std::pair<int64_t, std::string>> pastGap;
     };
     const Case cases[] = {
-        {"in order", {{0, "abc"}, {3, "def"}}, "abcdef", 6},
-        {"written out of order", {{4, "efgh"}, {0, "abcd"}}, "abcdefgh", 8},
-        {"overlapping", {{0, "abcd"}, {2, "CDEF"}}, "abcdEF", 8},
-        {"contained in an earlier range", {{0, "abcdef"}, {1, "BC"}}, "abcdef", 8},
-        {"a gap ends the run", {{0, "ab"}, {5, "fg"}, {2, "cd"}}, "abcd", 6},
-        {"nothing at zero", {{10, "xyz"}}, "", 3},
-        {"negative offset ends the list", {{0, "ab"}, {-4, "zz"}, {2, "cd"}}, "ab", 2},
+        {"in order", {{0, "abc"}, {3, "def"}}, "abcdef", 6, {}},
+        {"written out of order", {{4, "efgh"}, {0, "abcd"}}, "abcdefgh", 8, {}},
+        {"overlapping", {{0, "abcd"}, {2, "CDEF"}}, "abcdEF", 6, {}},
+        {"contained in an earlier range", {{0, "abcdef"}, {1, "BC"}}, "abcdef", 6, {}},
+        {"a gap ends the run", {{0, "ab"}, {5, "fg"}, {2, "cd"}}, "abcd", 6, {{5, "fg"}}},
+        {"overlaps past the gap count once", {{0, "ab"}, {5, "fgh"}, {6, "GHij"}, {7, "H"}}, "ab", 7,
+         {{5, "fgh"}, {8, "ij"}}},
+        {"nothing at zero", {{10, "xyz"}}, "", 3, {{10, "xyz"}}},
+        {"negative offset ends the list", {{0, "ab"}, {-4, "zz"}, {2, "cd"}}, "ab", 2, {}},
     };
     test::TempFolder folder;
     for (const Case& c : cases) {
@@ -278,6 +281,10 @@ TEST(SimpleSparseEntry, BodyIsTheRunFromZeroInOffsetOrder)
         EXPECT_EQ(entry.url, "http://a.test/v.mp4");
         EXPECT_EQ(BodyOf(entry.path, entry.body), c.body) << c.what;
         EXPECT_EQ(entry.storedTotal, c.storedTotal) << c.what;
+        std::vector<std::pair<int64_t, std::string>> pastGap;
+        for (const STORED_PART& part : entry.pastGap)
+            pastGap.push_back({part.at, BodyOf(entry.path, FILE_BODY{{{part.offset, part.length}}})});
+        EXPECT_EQ(pastGap, c.pastGap) << c.what;
     }
 }
 

@@ -1,11 +1,14 @@
 // Helpers of the container tests: temporary folders and whole-file access.
 #pragma once
 
+#include <sys/wait.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,29 @@ inline std::vector<uint8_t> Compress(const std::vector<uint8_t>& data, int windo
     out.resize(zs.total_out);
     deflateEnd(&zs);
     return out;
+}
+
+// Runs vorlix with words; gives its standard output and sets code.
+inline std::string Vorlix(const std::string& words, int& code, const std::string& environment = "")
+{
+    std::string command = environment + std::string(VORLIX_BIN_DIR) + "/vorlix " + words + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    int status = pipe ? pclose(pipe) : -1;
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 }  // namespace vorlix::test

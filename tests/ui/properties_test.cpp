@@ -154,19 +154,25 @@ TEST_F(PropertiesTest, CacheEntryShowsUrlTypeStoredBytesAndCompleteness)
         const char* what;
         QByteArray body;
         BodyEncoding encoding;
-        int64_t length;       // of the body's range
-        int64_t storedTotal;  // also what lies past a gap
+        int64_t length;  // of the body's range
+        std::vector<STORED_PART> pastGap;
+        int64_t fullSize;
         QString stored;
+        QString ranges;
         QString complete;
     };
+    const int64_t packedSize = packed.size();
     const Case cases[] = {
-        {"one range", plain, BodyEncoding::Identity, 3000, 3000, "3,000", "Yes"},
-        {"bytes past a gap", plain, BodyEncoding::Identity, 1000, 2500, "2,500", "No"},
-        {"range past the file's end", plain, BodyEncoding::Identity, 4000, 4000, "4,000", "No"},
-        {"whole gzip stream", packed, BodyEncoding::Gzip, packed.size(), packed.size(),
-         QLocale().toString(packed.size()), "Yes"},
-        {"gzip stream cut short", packed, BodyEncoding::Gzip, packed.size() / 2, packed.size() / 2,
-         QLocale().toString(packed.size() / 2), "No"},
+        {"one range", plain, BodyEncoding::Identity, 3000, {}, 3000, "3,000", "0-2,999", "Yes"},
+        {"length not known", plain, BodyEncoding::Identity, 3000, {}, -1, "3,000", "0-2,999", "Yes"},
+        {"bytes past a gap", plain, BodyEncoding::Identity, 1000, {{2000, 1016, 1500}}, 3500, "2,500",
+         "0-999, 2,000-3,499", "No"},
+        {"cut short of the named length", plain, BodyEncoding::Identity, 1000, {}, 3000, "1,000", "0-999", "No"},
+        {"range past the file's end", plain, BodyEncoding::Identity, 4000, {}, 4000, "4,000", "0-3,999", "No"},
+        {"whole gzip stream", packed, BodyEncoding::Gzip, packedSize, {}, packedSize,
+         QLocale().toString(packedSize), QStringLiteral("0-%1").arg(QLocale().toString(packedSize - 1)), "Yes"},
+        {"gzip stream cut short", packed, BodyEncoding::Gzip, packedSize / 2, {}, -1,
+         QLocale().toString(packedSize / 2), QStringLiteral("0-%1").arg(QLocale().toString(packedSize / 2 - 1)), "No"},
     };
     const QString path = test::TempFolder() + QStringLiteral("/entry_0");
     for (const Case& c : cases) {
@@ -183,13 +189,19 @@ TEST_F(PropertiesTest, CacheEntryShowsUrlTypeStoredBytesAndCompleteness)
         file.m_body.ranges = {{16, c.length}};
         file.m_body.encoding = c.encoding;
         file.m_nSize = file.m_body.StoredSize();
-        file.m_nStoredTotal = c.storedTotal;
+        file.m_pastGap = c.pastGap;
+        file.m_nStoredTotal = c.length;
+        for (const STORED_PART& part : c.pastGap)
+            file.m_nStoredTotal += part.length;
+        file.m_nFullSize = c.fullSize;
         const Rows rows = Flatten(PropertyRows(file));
-        ASSERT_EQ(rows.size(), 8u) << c.what;
-        const Rows tail(rows.end() - 4, rows.end());
+        ASSERT_EQ(rows.size(), 10u) << c.what;
+        const Rows tail(rows.end() - 6, rows.end());
         const Rows expected = {{"URL", "https://example.com/a.png"},
                                {"Content Type", "image/png"},
                                {"Stored", c.stored},
+                               {"Full Size", c.fullSize >= 0 ? QLocale().toString(c.fullSize) : QString()},
+                               {"Stored Ranges", c.ranges},
                                {"Complete", c.complete}};
         EXPECT_EQ(tail, expected) << c.what;
     }

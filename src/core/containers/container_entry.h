@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/model/found_file.h"
 #include "platform/file_body.h"
@@ -21,6 +22,8 @@ struct CONTAINER_ENTRY {
     std::string contentType;  // media type without parameters, lower case
     FILE_BODY body;
     int64_t storedTotal = 0;  // every stored body byte, also those past a gap
+    int64_t fullSize = -1;    // the whole body as the response named it; -1 unknown
+    std::vector<STORED_PART> pastGap;  // stored bytes after the first gap, in order
     int64_t timeCreated = 0;  // seconds since 1970 when the cache kept it; 0 unknown
 };
 

@@ -28,6 +28,7 @@ void TakeHeadersOfSibling(const std::string& sparsePath, CONTAINER_ENTRY& entry)
     if (ReadSimpleCacheEntry(fd, size, head.data(), head.size(), headers) == 0) {
         entry.contentType = headers.contentType;
         entry.body.encoding = headers.body.encoding;
+        entry.fullSize = headers.fullSize;
     }
     close(fd);
 }

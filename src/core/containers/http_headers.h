@@ -1,4 +1,5 @@
-// The response headers a cache keeps beside a body: content type and encoding.
+// The response headers a cache keeps beside a body: content type, encoding and
+// the whole body's length.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,13 @@ std::string FindHeaderValue(const uint8_t* data, size_t size, const char* name);
 // The content encoding named by a Content-Encoding value.
 BodyEncoding EncodingOf(const std::string& contentEncoding);
 
-// Takes content type (lower case, without parameters) and encoding from headers.
+// The length of the whole body a response names, in bytes as sent: the total
+// of "Content-Range: bytes a-b/N" when there is one (the Content-Length of a
+// range response counts only its part), else Content-Length; -1 unknown.
+int64_t FullBodySize(const uint8_t* data, size_t size);
+
+// Takes content type (lower case, without parameters), encoding and full size
+// from headers.
 void ApplyResponseHeaders(const uint8_t* data, size_t size, CONTAINER_ENTRY& entry);
 
 }  // namespace vorlix

@@ -55,20 +55,21 @@ int ReadSimpleSparseEntry(int fd, int64_t fileSize, const uint8_t* head, size_t 
     entry.url = UrlFromSimpleKey(key);
     entry.body.ranges.clear();
     entry.storedTotal = 0;
-    int64_t covered = 0;  // the run from 0 reaches this far
-    bool gap = false;
+    entry.pastGap.clear();
+    int64_t reach = 0;  // the stored bytes so far end here
     for (const SPARSE_RANGE& range : ranges) {
-        entry.storedTotal += range.length;
-        int64_t end = range.offset + range.length;
-        if (gap || range.offset > covered) {
-            gap = true;
+        const int64_t end = range.offset + range.length;
+        if (end <= reach)
             continue;
-        }
-        if (end > covered) {
-            int64_t skip = covered - range.offset;  // overlap with what we have
-            entry.body.ranges.push_back({range.fileOffset + skip, end - covered});
-            covered = end;
-        }
+        const int64_t skip = std::max<int64_t>(reach - range.offset, 0);  // overlap with what we have
+        const int64_t at = range.offset + skip;
+        entry.storedTotal += end - at;
+        // The body is the run from offset 0; what follows a gap is kept apart.
+        if (at == reach && entry.pastGap.empty())
+            entry.body.ranges.push_back({range.fileOffset + skip, end - at});
+        else
+            entry.pastGap.push_back({at, range.fileOffset + skip, end - at});
+        reach = end;
     }
     if (entry.body.ranges.empty())
         entry.body.ranges.push_back({0, 0});  // an empty body, not the whole file

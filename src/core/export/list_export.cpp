@@ -163,6 +163,12 @@ std::string JsonRow(const CFoundFile& file)
     }
     if (file.m_container != ContainerKind::Plain)
         line += std::string(",\"container\":\"") + ContainerName(file.m_container) + "\"";
+    // A body the cache kept only in part says so; whole bodies add nothing.
+    if (!file.IsBodyComplete()) {
+        line += ",\"complete\":false,\"stored_size\":" + std::to_string(file.m_nStoredTotal);
+        if (file.m_nFullSize >= 0)
+            line += ",\"full_size\":" + std::to_string(file.m_nFullSize);
+    }
     if (file.m_nWidth > 0 && file.m_nHeight > 0)
         line += ",\"width\":" + std::to_string(file.m_nWidth) + ",\"height\":" + std::to_string(file.m_nHeight);
     if ((file.m_wState & STATE_INFO_DONE) &&

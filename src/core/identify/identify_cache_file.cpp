@@ -23,6 +23,8 @@ void TakeEntry(CFoundFile& file, CONTAINER_ENTRY& entry)
     file.m_body = std::move(entry.body);
     file.m_nSize = file.m_body.StoredSize();
     file.m_nStoredTotal = entry.storedTotal;
+    file.m_nFullSize = entry.fullSize;
+    file.m_pastGap = std::move(entry.pastGap);
 }
 
 // Identifies the body of an entry from head (the file's first `count`
@@ -53,9 +55,8 @@ void TakeTrueSize(CFoundFile& file, int fd, int64_t fileSize)
 {
     if (file.m_body.encoding != BodyEncoding::Gzip && file.m_body.encoding != BodyEncoding::Deflate)
         return;
-    // Bytes past a gap mean the trailer is not where the stored ranges end.
-    const int64_t trailerSize =
-        file.m_nStoredTotal <= file.m_nSize ? GzipTrailerSize(fd, file.m_body, fileSize) : -1;
+    // A body kept in part has no trailer where its stored bytes end.
+    const int64_t trailerSize = file.IsBodyComplete() ? GzipTrailerSize(fd, file.m_body, fileSize) : -1;
     if (trailerSize >= 0)
         file.m_nSize = trailerSize;
     else

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "core/model/media_info.h"
 #include "imaging/compact_image.h"
@@ -55,6 +56,21 @@ inline bool IsStopped(const StopFlag* stopFlag)
 
 constexpr int SNIFF_BYTES = 64;
 
+// Body bytes a cache stored past the first gap: `at` in the response, kept at
+// `offset` of the cache file.
+struct STORED_PART {
+    int64_t at;
+    int64_t offset;
+    int64_t length;
+};
+
+// Response bytes [first, first + length) that a cache stored.
+struct RESPONSE_SPAN {
+    int64_t first;
+    int64_t length;
+    bool operator==(const RESPONSE_SPAN&) const = default;
+};
+
 class CFoundFile {
 public:
     CFoundFile();
@@ -77,6 +93,12 @@ public:
     // The file-name part of m_strPath.
     std::string FileName() const;
     bool HasThumbnail() const { return m_thumbnail.IsValid() || m_compactThumbnail.IsValid(); }
+
+    // The cache kept the whole body: nothing lies past a gap and the stored
+    // bytes are not fewer than the response named. A plain file is whole.
+    bool IsBodyComplete() const;
+    // Where the stored bytes lie in the response, adjacent parts joined.
+    std::vector<RESPONSE_SPAN> StoredSpans() const;
 
     std::string m_strPath;
     // The cache folder whose walk found the file: Delete acts only inside it.
@@ -101,6 +123,10 @@ public:
     std::string m_strContentType;
     FILE_BODY m_body;  // whole file for plain files
     int64_t m_nStoredTotal = 0;  // every stored body byte, also those past a gap
+    // The whole body's length as the response named it (Content-Range total,
+    // else Content-Length), in stored bytes like m_body; -1 unknown.
+    int64_t m_nFullSize = -1;
+    std::vector<STORED_PART> m_pastGap;
     // m_nSize still counts the encoded bytes: the body is decoded once to
     // learn what Save writes when its details are read.
     bool m_bEncodedSize = false;

@@ -35,7 +35,7 @@ STORED_BODY CheckStoredBody(const CFoundFile& file)
     else
         StreamBodyFd(fd, body, [](const uint8_t*, size_t) { return true; }, &readable);
     close(fd);
-    result.complete = readable && result.stored == bodyBytes;
+    result.complete = readable && file.IsBodyComplete();
     return result;
 }
 

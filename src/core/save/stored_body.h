@@ -1,6 +1,6 @@
 // What a cache kept of a body: how many bytes it stored, and whether they
-// make the whole body (no bytes past a gap, every range inside its file, a
-// compressed stream that reaches its end).
+// make the whole body (no bytes past a gap, no fewer than the response named,
+// every range inside its file, a compressed stream that reaches its end).
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStringList>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -50,12 +51,23 @@ void AddStreamRows(const CMediaInfo& info, std::vector<PROPERTY_ROW>& rows)
     }
 }
 
+// "0-1,023, 2,048-2,859": first and last byte of each, as a range request names them.
+QString SpansText(const std::vector<RESPONSE_SPAN>& spans)
+{
+    QStringList parts;
+    for (const RESPONSE_SPAN& span : spans)
+        parts << QStringLiteral("%1-%2").arg(Grouped(span.first), Grouped(span.first + span.length - 1));
+    return parts.join(QStringLiteral(", "));
+}
+
 void AddCacheRows(const CFoundFile& file, std::vector<PROPERTY_ROW>& rows)
 {
     rows.push_back({QStringLiteral("URL"), Text(file.m_strUrl)});
     rows.push_back({QStringLiteral("Content Type"), Text(file.m_strContentType)});
     const STORED_BODY stored = CheckStoredBody(file);
     rows.push_back({QStringLiteral("Stored"), Grouped(stored.stored)});
+    rows.push_back({QStringLiteral("Full Size"), file.m_nFullSize >= 0 ? Grouped(file.m_nFullSize) : QString()});
+    rows.push_back({QStringLiteral("Stored Ranges"), SpansText(file.StoredSpans())});
     rows.push_back({QStringLiteral("Complete"), stored.complete ? QStringLiteral("Yes") : QStringLiteral("No")});
 }
 
