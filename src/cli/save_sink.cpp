@@ -40,6 +40,13 @@ int CSaveSink::Add(std::unique_ptr<CFoundFile> record)
         if (stat(saved.c_str(), &st) == 0)
             m_nSavedBytes += st.st_size;
         PrintPath(saved, m_listing);
+        if (!record->IsBodyComplete()) {
+            std::string kept = std::to_string(record->m_nStoredTotal);
+            if (record->m_nFullSize >= 0)
+                kept += " of " + std::to_string(record->m_nFullSize);
+            std::fprintf(stderr, "vorlix: %s is a partial copy: the cache kept %s bytes of %s\n",
+                         TerminalText(saved).c_str(), kept.c_str(), TerminalText(record->m_strUrl).c_str());
+        }
     } else if (result != SAVE_STOPPED) {
         ++m_nFailures;
         std::fprintf(stderr, "vorlix: could not save %s to %s: %s\n", TerminalText(record->m_strPath).c_str(),

@@ -1,12 +1,17 @@
 // Bodies a browser kept only in part: the whole length comes from the stored
-// response headers, and a record says when its stored bytes fall short of it
-// or lie past a gap.
+// response headers, a record says when its stored bytes fall short of it or
+// lie past a gap, and a copy holds every stored byte at its own offset under
+// a name that says it is partial.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "core/containers/http_headers.h"
 #include "core/identify/identify_cache_file.h"
+#include "core/save/save_body.h"
 #include "test_files.h"
 
 namespace vorlix {
@@ -162,6 +167,203 @@ TEST(IncompleteBody, CompletenessOfARecord)
     }
     CFoundFile plain;
     EXPECT_TRUE(plain.IsBodyComplete()) << "a plain file is its own whole body";
+}
+
+// A record of a body kept in part, its bytes in a cache file at 100 + the
+// offset in the response (so that a part's file offset shows where it lies).
+struct PARTIAL_CASE {
+    const char* what;
+    int64_t prefix;
+    std::vector<std::pair<int64_t, int64_t>> pastGap;  // at, length
+    int64_t fullSize;
+    std::string saved;  // what the copy holds, '.' for a zero byte
+};
+
+std::string Expected(const std::string& pattern)
+{
+    std::string bytes = pattern;
+    std::replace(bytes.begin(), bytes.end(), '.', '\0');
+    return bytes;
+}
+
+TEST(PartialCopy, StoredBytesAtTheirOffsetsGapsZeroAndTheNameSaysSo)
+{
+    const std::string response = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const PARTIAL_CASE cases[] = {
+        {"start and tail", 4, {{20, 6}}, 26, "ABCD................UVWXYZ"},
+        {"start and a middle part, zeros up to the full size", 3, {{10, 4}}, 20, "ABC.......KLMN......"},
+        {"adjacent and separate parts", 2, {{5, 2}, {7, 1}, {12, 2}}, 14, "AB...FGH....MN"},
+        {"full size not known: up to the last stored byte", 2, {{6, 3}}, -1, "AB....GHI"},
+        {"full size smaller than the stored bytes reach", 2, {{6, 3}}, 4, "AB....GHI"},
+        {"cut short: the stored prefix", 7, {}, 26, "ABCDEFG"},
+        {"a part at an offset no media file has: the prefix", 3, {{int64_t(1) << 50, 2}}, -1, "ABC"},
+    };
+    test::TempFolder folder;
+    std::vector<uint8_t> cache(100, 'H');
+    cache.insert(cache.end(), response.begin(), response.end());
+    test::WriteFile(folder.Path("entry_s"), cache);
+    for (const PARTIAL_CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFoundFile file;
+        file.m_strPath = folder.Path("entry_s");
+        file.m_container = ContainerKind::ChromiumSimple;
+        file.m_strUrl = "http://a.test/v.mp4?x=1";
+        file.m_strFormat = "mp4";
+        file.m_body.ranges = {{100, c.prefix}};
+        file.m_nSize = c.prefix;
+        file.m_nStoredTotal = c.prefix;
+        for (const auto& [at, length] : c.pastGap) {
+            file.m_pastGap.push_back({at, 100 + (at % 26), length});
+            file.m_nStoredTotal += length;
+        }
+        file.m_nFullSize = c.fullSize;
+        ASSERT_FALSE(file.IsBodyComplete());
+        const std::string target = folder.Path("out");
+        std::filesystem::create_directories(target);
+        std::string saved;
+        ASSERT_EQ(SaveIntoFolder(file, target, false, saved, nullptr), SAVE_OK);
+        EXPECT_EQ(saved, target + "/v (partial).mp4");
+        const std::vector<uint8_t> bytes = test::ReadFile(saved);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), Expected(c.saved));
+        std::filesystem::remove_all(target);
+    }
+}
+
+TEST(PartialCopy, ACacheFileShorterThanItsPartsLeavesNothing)
+{
+    test::TempFolder folder;
+    test::WriteFile(folder.Path("entry_s"), std::vector<uint8_t>(120, 'x'));
+    CFoundFile file;
+    file.m_strPath = folder.Path("entry_s");
+    file.m_container = ContainerKind::ChromiumSimple;
+    file.m_strUrl = "http://a.test/v.mp4";
+    file.m_strFormat = "mp4";
+    file.m_body.ranges = {{0, 10}};
+    file.m_pastGap = {{50, 110, 30}};  // ends past the file's 120 bytes
+    file.m_nStoredTotal = 40;
+    const std::string target = folder.Path("out");
+    std::filesystem::create_directories(target);
+    std::string saved, error;
+    EXPECT_EQ(SaveIntoFolder(file, target, false, saved, nullptr, &error), SAVE_FAILED);
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(target)) << "no half-written copy, no temporary file";
+}
+
+// A gzip body cut short saves what its stored bytes decode to.
+TEST(PartialCopy, AnEncodedBodyCutShortSavesWhatItsBytesDecodeTo)
+{
+    const std::vector<uint8_t> plain = test::PatternBytes(200000);
+    std::vector<uint8_t> packed = test::Compress(plain, 15 + 16);
+    const int64_t fullSize = static_cast<int64_t>(packed.size());
+    packed.resize(packed.size() / 2);
+    test::TempFolder folder;
+    test::WriteFile(folder.Path("entry_0"), packed);
+    CFoundFile file;
+    file.m_strPath = folder.Path("entry_0");
+    file.m_container = ContainerKind::ChromiumSimple;
+    file.m_strUrl = "http://a.test/sound.wav";
+    file.m_strFormat = "wav";
+    file.m_body = {{{0, static_cast<int64_t>(packed.size())}}, BodyEncoding::Gzip};
+    file.m_nStoredTotal = static_cast<int64_t>(packed.size());
+    file.m_nFullSize = fullSize;
+    std::string saved;
+    ASSERT_EQ(SaveIntoFolder(file, folder.Path(), false, saved, nullptr), SAVE_OK);
+    EXPECT_EQ(saved, folder.Path("sound (partial).wav"));
+    const std::vector<uint8_t> bytes = test::ReadFile(saved);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_LT(bytes.size(), plain.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), plain.begin()));
+}
+
+// The whole copy of a URL keeps the clean name whichever of the two is saved first.
+TEST(PartialCopy, AWholeCopyKeepsTheCleanNameInEitherOrder)
+{
+    test::TempFolder folder;
+    test::WriteFile(folder.Path("entry"), std::vector<uint8_t>(64, 'x'));
+    auto record = [&](bool whole) {
+        auto file = std::make_unique<CFoundFile>();
+        file->m_strPath = folder.Path("entry");
+        file->m_container = ContainerKind::FirefoxCache2;
+        file->m_strUrl = "http://a.test/clip.webm";
+        file->m_strFormat = "webm";
+        file->m_body.ranges = {{0, whole ? 64 : 20}};
+        file->m_nStoredTotal = whole ? 64 : 20;
+        file->m_nFullSize = 64;
+        return file;
+    };
+    for (bool wholeFirst : {true, false}) {
+        const std::string target = folder.Path(wholeFirst ? "whole-first" : "partial-first");
+        std::filesystem::create_directories(target);
+        std::string first, second;
+        ASSERT_EQ(SaveIntoFolder(*record(wholeFirst), target, false, first, nullptr), SAVE_OK);
+        ASSERT_EQ(SaveIntoFolder(*record(!wholeFirst), target, false, second, nullptr), SAVE_OK);
+        const std::string& whole = wholeFirst ? first : second;
+        const std::string& partial = wholeFirst ? second : first;
+        EXPECT_EQ(whole, target + "/clip.webm");
+        EXPECT_EQ(partial, target + "/clip (partial).webm");
+        EXPECT_EQ(std::filesystem::file_size(whole), 64u);
+        EXPECT_EQ(std::filesystem::file_size(partial), 20u);
+    }
+}
+
+// Caches that real browsers left of partial.html (remake.sh): a picture
+// whose response stalled when the page was left, and in Chromium a video
+// kept at its start and its end.
+// The originals' lengths, as remake.sh made them.
+constexpr int64_t kPhotoSize = 11973;
+constexpr int64_t kVideoSize = 6425721;
+
+TEST(IncompleteBodyOfARealBrowser, FullSizesAndStoredRangesAreKnown)
+{
+    const std::string server = "http://127.0.0.1:8391/";
+    struct Case {
+        const char* what;
+        std::string folder;
+        const char* path;  // on the server
+        int64_t fullSize;  // of the original
+        bool pastGap;
+    };
+    const Case cases[] = {
+        {"Chromium picture", "/partial/chromium", "slow/photo.jpg", kPhotoSize, false},
+        {"Firefox picture", "/partial/firefox/cache2/entries", "slow/photo.jpg", kPhotoSize, false},
+        {"Chromium video", "/partial/chromium", "range/long.mp4", kVideoSize, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = FindByUrl(kBrowsers + c.folder, server + c.path);
+        ASSERT_TRUE(file);
+        EXPECT_FALSE(file->IsBodyComplete());
+        EXPECT_EQ(file->m_nFullSize, c.fullSize);
+        EXPECT_LT(file->m_nStoredTotal, c.fullSize);
+        const std::vector<RESPONSE_SPAN> spans = file->StoredSpans();
+        ASSERT_EQ(spans.size(), c.pastGap ? 2u : 1u);
+        EXPECT_EQ(spans[0].first, 0);
+        if (c.pastGap)
+            EXPECT_EQ(spans[1].first + spans[1].length, c.fullSize) << "the tail is stored";
+    }
+}
+
+// The saved copy of the video holds its start and its index at their places:
+// our tools read its length and grab a frame from it.
+TEST(IncompleteBodyOfARealBrowser, APartialCopyOfAVideoWithItsTailPlays)
+{
+    test::TempFolder target;
+    int code;
+    const std::vector<std::string> saved =
+        test::Lines(test::Vorlix("save --folder '" + kBrowsers + "/partial/chromium' --to '" + target.Path() + "'", code));
+    EXPECT_EQ(code, 0) << "partial copies are not failures";
+    const std::string video = target.Path("long (partial).mp4");
+    EXPECT_NE(std::find(saved.begin(), saved.end(), video), saved.end());
+    EXPECT_NE(std::find(saved.begin(), saved.end(), target.Path("photo (partial).jpg")), saved.end());
+    EXPECT_EQ(std::filesystem::file_size(video), static_cast<uintmax_t>(kVideoSize));
+
+    const std::vector<std::string> rows =
+        test::Lines(test::Vorlix("scan --details --json --type video --folder '" + target.Path() + "'", code));
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].find("\"width\":96,\"height\":64"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[0].find("\"duration_ms\":20000"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[0].find("\"thumbnail\":{\"width\":"), std::string::npos) << "a frame was grabbed: " << rows[0];
 }
 
 }  // namespace

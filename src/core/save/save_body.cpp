@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/save/partial_copy.h"
 #include "core/save/save_name.h"
 #include "platform/signal_removed_file.h"
 #include "platform/whole_file.h"
@@ -46,7 +47,7 @@ std::string SystemReason(const char* what, const std::string& path, int error)
 }
 
 // Writes the decoded body of the found file into a new temporary file in
-// folder; on success tempPath names it, on failure nothing is left behind and
+// folder (of a body kept in part, what the cache has: see partial_copy.h); on success tempPath names it, on failure nothing is left behind and
 // error says why. A signal that ends the process removes the file too.
 int WriteTemporary(const CFoundFile& file, const std::string& folder, const StopFlag* stopFlag,
                    struct stat& sourceStat, std::string& tempPath, CSignalRemovedFile& guard,
@@ -79,10 +80,14 @@ int WriteTemporary(const CFoundFile& file, const std::string& folder, const Stop
             return written;
         },
         &complete);
+    // An encoded body the cache kept in part decodes as far as its bytes go.
+    const bool cutStream = !file.IsBodyComplete() && file.m_body.encoding != BodyEncoding::Identity;
+    bool ok = decoded && written && (complete || cutStream);
+    if (ok && KeepsBytesPastGap(file))
+        ok = WriteBytesPastGap(file, source, out, stopFlag, writeError);
     close(source);
     // Private while incomplete; a finished copy is the user's file and gets
     // the mode any new file of theirs would get.
-    bool ok = decoded && written && complete;
     if (ok && (fsync(out) != 0 || fchmod(out, 0666 & ~CurrentUmask()) != 0))
         writeError = errno;
     if (close(out) != 0 && writeError == 0)

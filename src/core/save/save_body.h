@@ -5,7 +5,9 @@
 // entry, decoded when it was stored gzip- or deflate-encoded) to a target.
 // The bytes go to a temporary file (mode 0600) beside the target, which is
 // renamed onto the target only once complete: a failure, or a signal that
-// ends the process, leaves neither a partial target nor the temporary file.
+// ends the process, leaves neither a half-written target nor the temporary
+// file. A body the cache kept only in part is written as far as it was kept
+// (partial_copy.h) under a name that says so.
 #pragma once
 
 #include <string>

@@ -77,10 +77,11 @@ std::string SaveFileName(const CFoundFile& file)
         title = file.m_strTitle.empty() ? file.FileName() : file.m_strTitle;
     if (!file.m_strFormat.empty() && EndsWithExtension(title, file.m_strFormat))
         title.erase(title.find_last_of('.'));
-    // The extension stays whole when a long title is cut.
-    std::string extension;
+    // The extension stays whole when a long title is cut; a copy of a body
+    // kept in part never takes the name a whole copy would have.
+    std::string extension = file.IsBodyComplete() ? "" : " (partial)";
     if (!file.m_strFormat.empty())
-        extension = '.' + SanitizeFileName(file.m_strFormat);
+        extension += '.' + SanitizeFileName(file.m_strFormat);
     return SanitizeFileName(CutUtf8(title, SAVE_NAME_MAX_BYTES - extension.size())) + extension;
 }
 

@@ -33,7 +33,8 @@ std::string UrlTitle(const std::string& url);
 // else its file name. Never depends on reading the body.
 std::string DisplayName(const CFoundFile& file);
 
-// title.format for a found file, sanitised. A title that already ends in
+// title.format for a found file, sanitised; "title (partial).format" for a
+// body the cache kept only in part. A title that already ends in
 // ".<format>" is not given the extension twice.
 std::string SaveFileName(const CFoundFile& file);
 
