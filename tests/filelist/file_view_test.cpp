@@ -222,6 +222,34 @@ TEST_F(FileViewTest, ColumnAndStatusTexts)
     }
 }
 
+// A body kept in part shows what the cache has of what the response named.
+TEST_F(FileViewTest, SizeOfABodyKeptInPart)
+{
+    struct Case {
+        int64_t prefix;
+        int64_t pastGap;  // bytes stored after a gap
+        int64_t fullSize;
+        const char* size;
+    } cases[] = {
+        {int64_t(2.1 * 1048576), 0, int64_t(3.2 * 1048576), "2.1 MB of 3.2 MB"},
+        {5986, 0, 11973, "5.8 KB of 11.7 KB"},
+        {65536, 3193, 6425721, "67.1 KB of 6.1 MB"},
+        {1048576, 2048, -1, "1.0 MB (partial)"},
+        {3LL << 30, 0, 5LL << 30, "3.0 GB of 5.0 GB"},
+        {4096, 0, 4096, "4 KB"},  // whole: as any other file
+    };
+    for (const Case& c : cases) {
+        auto file = MakeRecord({"/c/entry_s", "v", "mp4", c.prefix, 0, 0, 0, 0}, CATEGORY_VIDEO);
+        file->m_container = ContainerKind::ChromiumSimple;
+        file->m_body.ranges = {{24, c.prefix}};
+        if (c.pastGap > 0)
+            file->m_pastGap = {{c.prefix + 100, 24 + c.prefix, c.pastGap}};
+        file->m_nStoredTotal = c.prefix + c.pastGap;
+        file->m_nFullSize = c.fullSize;
+        EXPECT_EQ(SizeText(*file), QLatin1String(c.size)) << c.size;
+    }
+}
+
 TEST_F(FileViewTest, QualityBadgeOnlyForExactHeights)
 {
     const struct {

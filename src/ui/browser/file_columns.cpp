@@ -76,8 +76,26 @@ QString DurationText(const CFoundFile& file)
     return QString::fromStdString(FormatTimeUs(file.m_mediaInfo.m_nDuration, false, false, false));
 }
 
+namespace {
+
+// "980.0 KB", "2.1 MB", "1.3 GB": short enough for the column beside its full size.
+QString ShortSize(int64_t bytes)
+{
+    if (bytes >= (int64_t(1) << 30))
+        return QString::asprintf("%.1f GB", bytes / 1073741824.0);
+    if (bytes >= (int64_t(1) << 20))
+        return QString::asprintf("%.1f MB", bytes / 1048576.0);
+    return QString::asprintf("%.1f KB", bytes / 1024.0);
+}
+
+}  // namespace
+
 QString SizeText(const CFoundFile& file)
 {
+    // A body kept in part shows how much of it the cache has.
+    if (!file.IsBodyComplete())
+        return file.m_nFullSize >= 0 ? ShortSize(file.m_nStoredTotal) + QStringLiteral(" of ") + ShortSize(file.m_nFullSize)
+                                     : ShortSize(file.m_nStoredTotal) + QStringLiteral(" (partial)");
     if (file.m_nSize < 0)
         return {};
     QLocale locale;

@@ -46,7 +46,9 @@ QString TitleText(const CFoundFile& file);
 QString ResolutionText(const CFoundFile& file);
 // The duration without seconds-only, milliseconds or forced hours; empty when unknown.
 QString DurationText(const CFoundFile& file);
-// Kilobytes in the user's locale with no decimals, "0 KB" under 1024 bytes.
+// Kilobytes in the user's locale with no decimals, "0 KB" under 1024 bytes;
+// for a body the cache kept in part, its stored and full size ("2.1 MB of
+// 3.2 MB"; "2.1 MB (partial)" when the full size is not known).
 QString SizeText(const CFoundFile& file);
 QString DateText(const CFoundFile& file);
 // What a column shows for a record (none for the thumbnail).

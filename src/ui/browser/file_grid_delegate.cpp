@@ -92,6 +92,11 @@ void CFileGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         file->m_nHeight > 0)
         DrawBadge(*painter, QStringLiteral("%1x%2").arg(file->m_nWidth).arg(file->m_nHeight), box.right() - 2,
                   box.top() + 2, 6);
+    if (!file->IsBodyComplete()) {
+        const QString partial = QStringLiteral("Partial");
+        DrawBadge(*painter, partial, box.left() + 2 + painter->fontMetrics().horizontalAdvance(partial) + 6 - 1,
+                  box.top() + 2, 6);
+    }
     if (settings.m_bShowTitle) {
         painter->setPen(selected ? QColor(Qt::black) : m_pView->palette().text().color());
         const QRect title(bounds.left() + 4, box.bottom() + 3, bounds.width() - 8, bounds.bottom() - box.bottom() - 4);
