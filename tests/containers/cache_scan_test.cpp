@@ -163,7 +163,7 @@ TEST_P(CommandLineOnBrowserCache, SaveByUrlKeepsTheSiteFolders)
     test::TempFolder target;
     int code;
     std::vector<std::string> saved =
-        Lines(Vorlix("save --by-url --folder '" + Folder() + "' --to '" + target.Path() + "'", code));
+        test::Lines(test::Vorlix("save --by-url --folder '" + Folder() + "' --to '" + target.Path() + "'", code));
     EXPECT_EQ(code, 0);
     EXPECT_EQ(saved.size(), std::size(kMedia));
     std::ifstream in(kBrowsers + "/originals.sha256");
