@@ -64,6 +64,16 @@ HOME=$browsers XDG_CONFIG_HOME=$browsers/.config XDG_CACHE_HOME=$browsers/.cache
   xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/filelist_screenshot_tour" "$here"
 ls "$here"/chromium_*.png "$here"/firefox_*.png
 
+# Bodies Chromium kept only in part (a picture left while loading, a video
+# kept at its start and its end): their badge and "stored of full" sizes.
+partial=$(mktemp -d)
+trap 'rm -rf "$home" "$browsers" "$partial"' EXIT
+mkdir -p "$partial/.config/chromium/Default" "$partial/.cache/chromium/Default/Cache/Cache_Data" "$partial/tmp"
+cp "$fixtures"/partial/chromium/* "$partial/.cache/chromium/Default/Cache/Cache_Data/"
+HOME=$partial XDG_CONFIG_HOME=$partial/.config XDG_CACHE_HOME=$partial/.cache TMPDIR=$partial/tmp \
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/filelist_screenshot_tour" "$here" partial
+ls "$here"/partial_*.png
+
 # The play window over the same cache: a video and a sound, each paused
 # shortly after it started, with the mouse over the seek bar.
 ninja -C "$build" -j2 play_screenshot_tour plavrix

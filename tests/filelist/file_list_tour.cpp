@@ -1,6 +1,8 @@
 // Not a test: shows the file lists of real Chromium and Firefox caches as a
 // grid and as a list and grabs the screen at each, for docs/screenshots:
-// filelist_screenshot_tour OUTPUT_FOLDER. Run by docs/screenshots/make.sh.
+// filelist_screenshot_tour OUTPUT_FOLDER [PREFIX]. With PREFIX only
+// Chromium's lists are shown, saved as PREFIX_*.png. Run by
+// docs/screenshots/make.sh.
 #include <QApplication>
 #include <QScreen>
 #include <QSettings>
@@ -71,7 +73,7 @@ bool ShowLists(CFindFrame* frame, const char* name, const QString& folder, const
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
     // No update check from a screenshot run.
@@ -83,8 +85,9 @@ int main(int argc, char** argv)
     main->setGeometry(QGuiApplication::primaryScreen()->geometry());
     CFindFrame* frame = main->FindFrame();
     QTest::qWait(300);
-    const bool shown = ShowLists(frame, "Chromium", folder, QStringLiteral("chromium")) &&
-                       ShowLists(frame, "Firefox", folder, QStringLiteral("firefox"));
+    const bool shown = argc == 3 ? ShowLists(frame, "Chromium", folder, QString::fromLocal8Bit(argv[2]))
+                                 : ShowLists(frame, "Chromium", folder, QStringLiteral("chromium")) &&
+                                       ShowLists(frame, "Firefox", folder, QStringLiteral("firefox"));
     finder.ExitInstance();
     return shown ? 0 : 1;
 }
