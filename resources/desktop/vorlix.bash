@@ -41,7 +41,7 @@ _vorlix()
             compopt -o nospace 2>/dev/null
             return
             ;;
-        --min-size | --since)
+        --min-size | --since | --size)
             return
             ;;
     esac
@@ -52,6 +52,7 @@ _vorlix()
         apps) options="--json" ;;
         scan) options="--folder --type --min-size --since --classic-formats --details --json --csv --html --null" ;;
         save) options="--folder --to --type --min-size --since --classic-formats --null --overwrite --by-url" ;;
+        thumbnails) options="--folder --to --size --type --min-size --since --classic-formats --json" ;;
         clear) options="--yes" ;;
         help) options="" ;;
     esac
@@ -61,9 +62,9 @@ _vorlix()
         return
     fi
     case $command in
-        "") COMPREPLY=($(compgen -W "apps scan save clear help" -- "$cur")) ;;
-        help) [[ $prev == help ]] && COMPREPLY=($(compgen -W "apps scan save clear help" -- "$cur")) ;;
-        scan | save | clear)
+        "") COMPREPLY=($(compgen -W "apps scan save thumbnails clear help" -- "$cur")) ;;
+        help) [[ $prev == help ]] && COMPREPLY=($(compgen -W "apps scan save thumbnails clear help" -- "$cur")) ;;
+        scan | save | thumbnails | clear)
             # After --folder every word is a folder.
             if [[ " ${words[*]:1:cword-1} " == *" --folder "* ]]; then
                 _filedir -d

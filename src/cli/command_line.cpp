@@ -69,6 +69,20 @@ const SUBCOMMAND_HELP kSubcommands[] = {
      "      --by-url          keep the site structure: DEST/host/path/name after\n"
      "                        the URL (query folded into the name; '..' steps\n"
      "                        dropped, long names shortened with a hash)\n"},
+    {"thumbnails",
+     "  thumbnails APP... --to DEST [--size WxH] [--type LIST] [the other options of\n"
+     "             scan but --details and --null] [--json]\n"
+     "  thumbnails --folder DIR... --to DEST [same options]\n"
+     "      Makes the thumbnail of every file scan would list, as the window does\n"
+     "      (pictures decoded at the box size, videos through sondrix and codrix),\n"
+     "      and writes it into the folder DEST as title.jpg, named like save names\n"
+     "      its copies; a name in use is numbered, nothing is ever replaced.\n"
+     "      Prints one line per file: category, resolution, duration, thumbnail\n"
+     "      size, the thumbnail written ('-' for none: sounds, Flash) and the file.\n"
+     "      --size WxH        the box the thumbnail fits in (default 160x120)\n"
+     "      --json            one JSON object per line: the members of scan --json,\n"
+     "                        width, height, duration_ms, video_codec, audio_codec,\n"
+     "                        thumbnail {width, height} and thumbnail_file\n"},
     {"clear",
      "  clear APP... --yes\n"
      "      Deletes everything inside the cache folders of the named applications\n"
@@ -205,6 +219,8 @@ int RunCommandLine(int argc, char** argv)
         return RunScanCommand(environment, words, quiet, &g_stopFlag);
     if (command == "save")
         return RunSaveCommand(environment, words, quiet, &g_stopFlag);
+    if (command == "thumbnails")
+        return RunThumbnailsCommand(environment, words, &g_stopFlag);
     return RunClearCommand(environment, words, &g_stopFlag);
 }
 

@@ -17,6 +17,9 @@ int RunScanCommand(const CHostEnvironment& environment, const std::vector<std::s
 // vorlix save: the files scan would list, written into --to DEST.
 int RunSaveCommand(const CHostEnvironment& environment, const std::vector<std::string>& words, bool quiet,
                    const StopFlag* stopFlag);
+// vorlix thumbnails: the thumbnail of every file scan would list, written into --to DEST.
+int RunThumbnailsCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
+                         const StopFlag* stopFlag);
 int RunClearCommand(const CHostEnvironment& environment, const std::vector<std::string>& words,
                     const StopFlag* stopFlag);
 

@@ -24,6 +24,22 @@ size_t ReadAt(int fd, uint8_t* dst, size_t count, int64_t offset)
     return done;
 }
 
+bool WriteAll(int fd, const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = EIO;  // a write that takes nothing still fails with a reason
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 namespace {
 
 // Walks the stored (undecoded) bytes of the body in chunks, handing each to

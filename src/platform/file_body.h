@@ -47,6 +47,9 @@ int OpenRegularFileAt(FILE_AT file, int64_t* size = nullptr, bool followLink = t
 
 // pread that retries on interruption; returns the bytes read (fewer at end of file).
 size_t ReadAt(int fd, uint8_t* dst, size_t count, int64_t offset);
+// write that retries on interruption until every byte is written; false on an
+// error, with errno set.
+bool WriteAll(int fd, const uint8_t* data, size_t size);
 
 // Receives the decoded body piece by piece; returning false stops the reading.
 using BodyChunkSink = std::function<bool(const uint8_t* data, size_t size)>;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/file_body.h"
 #include "platform/signal_removed_file.h"
 
 namespace vorlix {
@@ -52,14 +53,7 @@ int WriteWholeFile(const std::string& target, std::string_view bytes, bool overw
     int out = guard.CreateArmed(temp, O_CLOEXEC);
     if (out < 0)
         return errno;
-    int failure = 0;
-    for (size_t done = 0; done < bytes.size() && failure == 0;) {
-        ssize_t n = write(out, bytes.data() + done, bytes.size() - done);
-        if (n > 0)
-            done += static_cast<size_t>(n);
-        else if (n == 0 || errno != EINTR)
-            failure = n == 0 ? EIO : errno;
-    }
+    int failure = WriteAll(out, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) ? 0 : errno;
     if (failure == 0 && (fsync(out) != 0 || fchmod(out, 0666 & ~CurrentUmask()) != 0))
         failure = errno;
     if (close(out) != 0 && failure == 0)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "imaging/image.h"
+
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -150,6 +153,15 @@ TEST_F(CCommandLine, UsageErrorsAndFailures)
         {{"clear", "--yes"}, 2, "application names"},
         {{"apps", "--windows-root"}, 2, "needs a value"},
         {{"--windows-root", missing, "apps"}, 2, "not a Wine prefix"},
+        {{"thumbnails", "--folder", "/tmp"}, 2, "thumbnails needs one --to DEST"},
+        {{"thumbnails", "--to", "/tmp"}, 2, "thumbnails needs application names"},
+        {{"thumbnails", "--size", "160", "--folder", "/tmp", "--to", "/tmp"}, 2, "--size"},
+        {{"thumbnails", "--size", "0x120", "--folder", "/tmp", "--to", "/tmp"}, 2, "--size"},
+        {{"thumbnails", "--size", "160x5000", "--folder", "/tmp", "--to", "/tmp"}, 2, "--size"},
+        {{"thumbnails", "--size", "160x120x3", "--folder", "/tmp", "--to", "/tmp"}, 2, "--size"},
+        {{"thumbnails", "--null", "--folder", "/tmp", "--to", "/tmp"}, 2, "unknown option '--null'"},
+        {{"thumbnails", "--folder", "/tmp", "--to", missing}, 1, "no such folder"},
+        {{"thumbnails", "--folder", "/tmp", "--to", "/tmp"}, 1, "inside a scanned folder"},
     };
     for (const Case& c : cases) {
         RESULT result = Run(c.args);
@@ -165,8 +177,9 @@ TEST_F(CCommandLine, HelpListsEverySubCommandAndOption)
 {
     RESULT result = Run({"--help"});
     EXPECT_EQ(result.code, 0);
-    for (const char* word : {"apps", "scan", "save", "clear", "help", "--json", "--folder", "--type", "--min-size",
-                             "--since", "--classic-formats", "--details", "--null", "--csv", "--html", "--to", "--overwrite", "--yes",
+    for (const char* word : {"apps", "scan", "save", "thumbnails", "--size", "clear", "help", "--json", "--folder",
+                             "--type", "--min-size", "--since", "--classic-formats", "--details", "--null", "--csv",
+                             "--html", "--to", "--overwrite", "--yes",
                              "--windows-root", "--quiet", "--help", "--version", "Exit codes"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
     EXPECT_EQ(Run({"help"}).out, result.out);
@@ -184,7 +197,7 @@ TEST_F(CCommandLine, ManualPageAndCompletionKnowEveryOption)
     ASSERT_FALSE(manual.empty());
     ASSERT_FALSE(completion.empty());
     const std::string help = Run({"--help"}).out;
-    std::set<std::string> words = {"apps", "scan", "save", "clear", "help"};
+    std::set<std::string> words = {"apps", "scan", "save", "thumbnails", "clear", "help"};
     const std::regex option("--[a-z][a-z-]*");
     for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it)
         words.insert(it->str());
@@ -439,6 +452,138 @@ TEST_F(CCommandLine, ScanDocumentsReadBackStrictly)
         for (const std::string& cell : c.cells)
             EXPECT_TRUE(cells.count(cell)) << c.kind << ": " << cell << "\n" << ReadAll(m_root / "cells");
     }
+}
+
+// What `thumbnails --json` printed, one parsed object a line: the members
+// the test looks at, as text.
+std::map<std::string, std::map<std::string, std::string>> ThumbnailLines(const std::string& out)
+{
+    std::map<std::string, std::map<std::string, std::string>> files;
+    const std::regex member("\"([a-z_]+)\":(\"(?:[^\"\\\\]|\\\\.)*\"|-?[0-9]+|\\{[^}]*\\})");
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        std::map<std::string, std::string> members;
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), member); it != std::sregex_iterator(); ++it) {
+            std::string value = (*it)[2].str();
+            if (value.front() == '"')
+                value = value.substr(1, value.size() - 2);
+            members.emplace((*it)[1].str(), value);
+        }
+        files[fs::path(members["path"]).filename().string()] = members;
+    }
+    return files;
+}
+
+// Every picture and video gets its thumbnail written as a JPEG that fits the
+// box, sounds get their details only, and the JSON carries the details.
+TEST_F(CCommandLine, ThumbnailsOfEveryFoundFile)
+{
+    const fs::path dir = m_root / "media", out = m_root / "thumbs";
+    fs::create_directories(dir);
+    fs::create_directories(out);
+    for (const char* name : {"filelist/big.jpg", "filelist/wide.jpg", "filelist/small.png", "filelist/audio_only.flv",
+                             "media/clip.webm", "media/tone.mp3"})
+        fs::copy_file(std::string(VORLIX_FIXTURES) + "/" + name, dir / fs::path(name).filename());
+    WriteMedia(dir / "flash", "FWS\x09", 100, 1700000000);
+    struct Expected {
+        const char* file;
+        const char* category;
+        const char* thumbnail;  // name written, nullptr for none
+        const char* codecs;     // members that must be there
+    };
+    const Expected expected[] = {
+        {"big.jpg", "image", "big.jpg", ""},
+        {"wide.jpg", "image", "wide.jpg", ""},
+        {"small.png", "image", "small.jpg", ""},
+        {"clip.webm", "video", "clip.jpg", "video_codec"},
+        {"tone.mp3", "audio", nullptr, "audio_codec"},
+        {"audio_only.flv", "audio", nullptr, "audio_codec"},
+        {"flash", "flash", nullptr, ""},
+    };
+    const struct {
+        const char* size;
+        int width, height;
+    } boxes[] = {{nullptr, 160, 120}, {"64x48", 64, 48}, {"300x40", 300, 40}};
+    for (const auto& box : boxes) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        std::vector<std::string> args = {"thumbnails", "--json", "--folder", dir.string(), "--to", out.string()};
+        if (box.size)
+            args.insert(args.end(), {"--size", box.size});
+        RESULT result = Run(args);
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        auto files = ThumbnailLines(result.out);
+        EXPECT_EQ(files.size(), std::size(expected)) << result.out;
+        size_t written = 0;
+        for (const Expected& e : expected) {
+            auto& members = files[e.file];
+            EXPECT_EQ(members["category"], e.category) << e.file;
+            if (*e.codecs)
+                EXPECT_FALSE(members[e.codecs].empty()) << e.file << " " << e.codecs;
+            if (!e.thumbnail) {
+                EXPECT_EQ(members.count("thumbnail_file"), 0u) << e.file;
+                continue;
+            }
+            ++written;
+            EXPECT_EQ(members["thumbnail_file"], (out / e.thumbnail).string());
+            CImage thumbnail;
+            ASSERT_TRUE(thumbnail.Load((out / e.thumbnail).string(), ImageFormat::Jpeg)) << e.file;
+            EXPECT_EQ(members["thumbnail"], "{\"width\":" + std::to_string(thumbnail.Width()) +
+                                                ",\"height\":" + std::to_string(thumbnail.Height()) + "}");
+            EXPECT_LE(thumbnail.Width(), box.width) << e.file;
+            EXPECT_LE(thumbnail.Height(), box.height) << e.file;
+            // Fits the box on one side unless the picture is smaller.
+            const long sourceWidth = std::stol(members["width"]), sourceHeight = std::stol(members["height"]);
+            if (sourceWidth > box.width || sourceHeight > box.height)
+                EXPECT_TRUE(thumbnail.Width() == box.width || thumbnail.Height() == box.height) << e.file;
+            EXPECT_EQ(fs::status(out / e.thumbnail).permissions() & fs::perms::others_read, fs::perms::others_read);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), static_cast<long>(written));
+    }
+    EXPECT_NE(ThumbnailLines(Run({"thumbnails", "--json", "--folder", dir.string(), "--to", out.string()}).out)
+                  ["clip.webm"]["duration_ms"],
+              "");
+
+    // Text: category, resolution, duration, thumbnail size, thumbnail, file.
+    fs::remove_all(out);
+    fs::create_directories(out);
+    RESULT text = Run({"thumbnails", "--type", "image", "--folder", dir.string(), "--to", out.string()});
+    EXPECT_EQ(text.code, 0) << text.err;
+    EXPECT_NE(text.out.find("image     800x600             160x120  " + (out / "big.jpg").string() + "  " +
+                            (dir / "big.jpg").string() + "\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 3);
+}
+
+// A name in use is numbered and never replaced, nothing half-written or
+// temporary stays, and a file that fails is listed while the others are done.
+TEST_F(CCommandLine, ThumbnailsNeverReplaceAndReportFailures)
+{
+    const fs::path dir = m_root / "media", out = m_root / "thumbs";
+    fs::create_directories(dir);
+    fs::create_directories(out);
+    fs::copy_file(std::string(VORLIX_FIXTURES) + "/filelist/big.jpg", dir / "big.jpg");
+    fs::create_directories(dir / "sub");
+    fs::copy_file(std::string(VORLIX_FIXTURES) + "/filelist/big.jpg", dir / "sub" / "big.jpg");
+    fs::copy_file(std::string(VORLIX_FIXTURES) + "/media/clip.webm", dir / "clip.webm");
+    WriteMedia(dir / "broken.flv", "FLV\x01\x05", 3000, 1700000000);
+    WriteMedia(dir / "broken.png", "\x89PNG\r\n\x1a\n", 300, 1700000000);
+    std::ofstream(out / "big.jpg") << "mine";
+    RESULT result = Run({"thumbnails", "--folder", dir.string(), "--to", out.string()});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(ReadAll(out / "big.jpg"), "mine");
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"big.jpg", "big (2).jpg", "big (3).jpg", "clip.jpg"}));
+    for (const char* failed : {"broken.flv", "broken.png"}) {
+        EXPECT_NE(result.err.find((dir / failed).string()), std::string::npos) << failed << result.err;
+        EXPECT_NE(result.out.find("-  " + (dir / failed).string() + "\n"), std::string::npos) << result.out;
+    }
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 5) << result.out;
 }
 
 TEST_F(CCommandLine, ProgressOnlyOnATerminal)

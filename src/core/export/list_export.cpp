@@ -139,6 +139,15 @@ std::string ThumbnailCell(const CFoundFile& file)
            std::to_string(thumbnail.Height()) + "\" src=\"data:image/png;base64," + Base64(png) + "\"></td>";
 }
 
+// The codec of the first stream of a kind, as the probe named it.
+void AppendCodec(std::string& line, const char* member, const std::vector<CStreamInfo*>& streams)
+{
+    if (streams.empty() || streams.front()->m_strFormat.empty())
+        return;
+    line += std::string(",\"") + member + "\":";
+    AppendJsonString(line, streams.front()->m_strFormat);
+}
+
 // One object per line, the members `vorlix scan --json` has always written
 // first; the details only once they are known.
 std::string JsonRow(const CFoundFile& file)
@@ -174,6 +183,8 @@ std::string JsonRow(const CFoundFile& file)
     if ((file.m_wState & STATE_INFO_DONE) &&
         (file.m_nCategory == CATEGORY_VIDEO || file.m_nCategory == CATEGORY_AUDIO))
         line += ",\"duration_ms\":" + std::to_string(file.m_mediaInfo.GetDurationMs());
+    AppendCodec(line, "video_codec", file.m_mediaInfo.m_videoStreams);
+    AppendCodec(line, "audio_codec", file.m_mediaInfo.m_audioStreams);
     if (file.HasThumbnail()) {
         const bool plain = file.m_thumbnail.IsValid();
         line += ",\"thumbnail\":{\"width\":" +

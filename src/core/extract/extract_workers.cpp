@@ -32,10 +32,25 @@ CExtractWorkers::~CExtractWorkers()
             thread.join();
 }
 
-int CExtractWorkers::StartExtraction(int32_t category)
+void CopyExtractInputs(const CFoundFile& record, CFoundFile& work)
+{
+    work.m_strPath = record.m_strPath;
+    work.m_nCategory = record.m_nCategory;
+    work.m_strFormat = record.m_strFormat;
+    work.m_strTitle = record.m_strTitle;
+    work.m_nWidth = record.m_nWidth;
+    work.m_nHeight = record.m_nHeight;
+    work.m_mediaInfo = record.m_mediaInfo;
+    work.m_wState = record.m_wState;
+    work.m_container = record.m_container;
+    work.m_strUrl = record.m_strUrl;
+    work.m_body = record.m_body;
+}
+
+int CExtractWorkers::StartThreads(int count)
 {
     m_bStopExtract = STOP_NONE;
-    for (int slot = 0; slot < ExtractThreadCount(category); ++slot) {
+    for (int slot = 0; slot < count && slot < MAX_EXTRACT_THREADS; ++slot) {
         if (m_threads[slot].joinable())
             continue;
         try {

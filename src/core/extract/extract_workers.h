@@ -42,6 +42,9 @@ constexpr int EXTRACT_POLL_MS = 200;
 // Threads per list category: none for Flash, two for video.
 int ExtractThreadCount(int32_t category);
 
+// What a step needs of a record, copied into the work record of a thread.
+void CopyExtractInputs(const CFoundFile& record, CFoundFile& work);
+
 class CExtractWorkers {
 public:
     CExtractWorkers(IExtractHost& host, IMediaTools& tools);
@@ -50,7 +53,9 @@ public:
     CExtractWorkers& operator=(const CExtractWorkers&) = delete;
 
     // Starts the threads of empty slots. 0, or -1 when a thread cannot start.
-    int StartExtraction(int32_t category);
+    int StartExtraction(int32_t category) { return StartThreads(ExtractThreadCount(category)); }
+    // The same for the first `count` slots (records of every category).
+    int StartThreads(int count);
     // Sets the stop value; the running tools end soon after. The owner then
     // waits for each slot's end notice and calls OnExtractDone.
     void RequestStop(int32_t value) { m_bStopExtract = value; }

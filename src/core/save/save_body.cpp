@@ -19,20 +19,6 @@ namespace {
 
 constexpr int kMaxNumbered = 10000;
 
-bool WriteAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 std::string FolderOf(const std::string& path)
 {
     size_t slash = path.find_last_of('/');

@@ -72,6 +72,11 @@ std::string DisplayName(const CFoundFile& file)
 
 std::string SaveFileName(const CFoundFile& file)
 {
+    return SaveFileName(file, file.m_strFormat);
+}
+
+std::string SaveFileName(const CFoundFile& file, const std::string& format)
+{
     std::string title = UrlTitle(file.m_strUrl);
     if (title.empty())
         title = file.m_strTitle.empty() ? file.FileName() : file.m_strTitle;
@@ -80,8 +85,8 @@ std::string SaveFileName(const CFoundFile& file)
     // The extension stays whole when a long title is cut; a copy of a body
     // kept in part never takes the name a whole copy would have.
     std::string extension = file.IsBodyComplete() ? "" : " (partial)";
-    if (!file.m_strFormat.empty())
-        extension += '.' + SanitizeFileName(file.m_strFormat);
+    if (!format.empty())
+        extension += '.' + SanitizeFileName(format);
     return SanitizeFileName(CutUtf8(title, SAVE_NAME_MAX_BYTES - extension.size())) + extension;
 }
 

@@ -37,6 +37,8 @@ std::string DisplayName(const CFoundFile& file);
 // body the cache kept only in part. A title that already ends in
 // ".<format>" is not given the extension twice.
 std::string SaveFileName(const CFoundFile& file);
+// The same title with another extension (a thumbnail's "title.jpg").
+std::string SaveFileName(const CFoundFile& file, const std::string& format);
 
 // "name (n).ext" (n >= 2), or name itself for n < 2.
 std::string NumberedFileName(const std::string& name, int n);

@@ -415,19 +415,8 @@ void CFileView::FeedWorkers()
     const size_t room = TICKETS_AHEAD - std::min(TICKETS_AHEAD, m_exchange.TicketCount());
     auto hand = [&tickets](CFileItem* entry) {
         entry->m_nState = EXTRACT_HANDED;
-        const CFoundFile& record = *entry->m_pFile;
         auto work = std::make_unique<CFoundFile>();
-        work->m_strPath = record.m_strPath;
-        work->m_nCategory = record.m_nCategory;
-        work->m_strFormat = record.m_strFormat;
-        work->m_strTitle = record.m_strTitle;
-        work->m_nWidth = record.m_nWidth;
-        work->m_nHeight = record.m_nHeight;
-        work->m_mediaInfo = record.m_mediaInfo;
-        work->m_wState = record.m_wState;
-        work->m_container = record.m_container;
-        work->m_strUrl = record.m_strUrl;
-        work->m_body = record.m_body;
+        CopyExtractInputs(*entry->m_pFile, *work);
         tickets.push_back({entry->m_nKey, std::move(work)});
     };
     for (int index = first; index < last && tickets.size() < room; ++index) {
