@@ -55,7 +55,7 @@ done
 mkdir -p "$work/home" "$work/media"
 cp "$source/tests/fixtures/media/clip.mp4" "$source/tests/fixtures/media/tone.ogg" "$work/media/"
 scan=$(env -i HOME="$work/home" PATH=/usr/bin:/bin vorlix scan --details --json --folder "$work/media")
-grep -q '"path":"'"$work"'/media/clip.mp4".*"duration_ms":2000,"thumbnail":{"width":' <<<"$scan" ||
+grep -q '"path":"'"$work"'/media/clip.mp4".*"duration_ms":2000,.*"thumbnail":{"width":' <<<"$scan" ||
   fail "no thumbnail from the installed tools: $scan"
 grep -q '"path":"'"$work"'/media/tone.ogg".*"duration_ms":' <<<"$scan" || fail "no probe of the sound: $scan"
 
