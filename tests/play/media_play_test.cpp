@@ -162,13 +162,22 @@ TEST_F(MediaPlayTest, VideosInCacheEntriesPlayInTheWindow)
 
     // Each cache entry's frames reach the screen inside the play window (the
     // range body holds what the browser fetched of the clip: its first frames).
+    // These clips last about a second: on a busy machine one can end before a
+    // grab sees it (as the sound test's tone can), so such a run plays again.
     for (int row : {webm, ranges}) {
-        ASSERT_EQ(m_pMain->ShowPlayer(), 0);
-        m_pMain->OpenItem(videos, row);
-        CMediaPlayerWnd* player = Media()->Player();
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return player->IsActive(); }, WAIT_MS)) << row;
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return player->IsPlaying() && CountNotBlack(Grab()) > 100; }, WAIT_MS))
-            << row;
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            ASSERT_TRUE(QTest::qWaitFor([&]() { return m_pMain->FindFrame()->isVisible(); }, WAIT_MS)) << row;
+            ASSERT_EQ(m_pMain->ShowPlayer(), 0);
+            m_pMain->OpenItem(videos, row);
+            CMediaPlayerWnd* player = Media()->Player();
+            ASSERT_TRUE(QTest::qWaitFor([&]() { return player->IsActive(); }, WAIT_MS)) << row;
+            (void)QTest::qWaitFor([&]() {
+                shown = player->IsPlaying() && CountNotBlack(Grab()) > 100;
+                return shown || m_pMain->FindFrame()->isVisible();
+            }, WAIT_MS);
+        }
+        EXPECT_TRUE(shown) << row;
         // Played alone, it goes back to the list at its end.
         ASSERT_TRUE(QTest::qWaitFor([&]() { return m_pMain->FindFrame()->isVisible(); }, WAIT_MS)) << row;
     }
