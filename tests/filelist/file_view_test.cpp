@@ -986,11 +986,12 @@ TEST_F(FileViewTest, ExportListWritesTheChosenRowsWhole)
         {{ListFormat::JsonLines, false, false}, false, QStringLiteral("all.jsonl"), {"\"name\":\"a,\\\"b\\\"\""}, {}},
     };
     EXPORT_CHOICE offered;
+    int offeredSelected = -1;
     for (const Case& c : cases) {
         files->clearSelection();
         if (c.selectOne)
             files->item(1)->setSelected(true);
-        int offeredSelected = -1;
+        offeredSelected = -1;
         files->m_chooseExport = [&](EXPORT_CHOICE& choice, int selectedCount) {
             offered = choice;
             offeredSelected = selectedCount;
@@ -1018,6 +1019,10 @@ TEST_F(FileViewTest, ExportListWritesTheChosenRowsWhole)
     EXPECT_TRUE(m_failures.isEmpty());
 
     // A folder that cannot be written: said, and nothing left.
+    files->m_chooseExport = [](EXPORT_CHOICE& choice, int) {
+        choice = {ListFormat::Csv, false, false};
+        return true;
+    };
     files->m_chooseSaveTarget = [&](const QString&) { return target.filePath(QStringLiteral("gone/list.csv")); };
     EXPECT_TRUE(Run(ID_EXPORT_LIST));
     ASSERT_EQ(m_failures.size(), 1);
