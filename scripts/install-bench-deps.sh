@@ -8,7 +8,7 @@ PACKAGES=(
   ffmpeg imagemagick
   hyperfine librsvg2-bin
   mpv
-  ffmpegthumbnailer
+  ffmpegthumbnailer libvips-tools
 )
 
 bash "$(dirname "$0")/install-packages.sh" "${PACKAGES[@]}"

@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins
   libgl-dev libxkbcommon-dev libx11-dev libx11-xcb-dev libxtst-dev
-  libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev libwebp-dev libavif-dev liblzma-dev
+  libjpeg62-turbo-dev libpng-dev libdeflate-dev zlib1g-dev libgif-dev libwebp-dev libavif-dev liblzma-dev
   libpugixml-dev libcurl4-openssl-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libmpv-dev

@@ -19,7 +19,8 @@ int CComponent::Execute(const std::vector<std::string>& args, const StopFlag* st
     struct stat st;
     if (m_strPath.find('/') == std::string::npos || stat(m_strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
-    return RunProcess(m_strPath, args, stopFlag) == 0 ? 0 : -1;
+    const int code = m_pRunner ? m_pRunner->RunTool(args, stopFlag) : RunProcess(m_strPath, args, stopFlag);
+    return code == 0 ? 0 : -1;
 }
 
 }  // namespace vorlix

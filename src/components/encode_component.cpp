@@ -173,10 +173,12 @@ int CEncodeComponent::ExtractFrame(const std::string& input, const std::string& 
 }
 
 int ExtractFrame(const std::string& input, const std::string& output, int32_t timeMs, int32_t width,
-                 int32_t height, const std::string& format, const StopFlag* stopFlag, const std::vector<std::string>& extra)
+                 int32_t height, const std::string& format, const StopFlag* stopFlag, const std::vector<std::string>& extra,
+                 IToolRunner* runner)
 {
     CEncodeComponent encoder;
     encoder.Init(ComponentPaths().encoder, 0);
+    encoder.m_pRunner = runner;
     int result = encoder.ExtractFrame(input, output, timeMs, width, height, format, stopFlag, extra);
     struct stat st;
     if (result == 0 && stat(output.c_str(), &st) != 0)

@@ -75,10 +75,10 @@ public:
 std::string VideoFilterChain(const ENCODE_OPTIONS& options);
 std::string AudioFilterChain(const ENCODE_OPTIONS& options);
 
-// The frame grab with the encoder of ComponentPaths(); a success whose
-// output file is missing counts as -1.
+// The frame grab with the encoder of ComponentPaths() (run by `runner` when
+// given); a success whose output file is missing counts as -1.
 int ExtractFrame(const std::string& input, const std::string& output, int32_t timeMs, int32_t width,
                  int32_t height, const std::string& format, const StopFlag* stopFlag,
-                 const std::vector<std::string>& extra = {});
+                 const std::vector<std::string>& extra = {}, IToolRunner* runner = nullptr);
 
 }  // namespace vorlix

@@ -91,11 +91,13 @@ int Parse(CMediaInfo& info, const std::string& documentPath)
     return 0;
 }
 
-int Load(CMediaInfo& info, const std::string& path, const StopFlag* stopFlag, const std::vector<std::string>& extra)
+int Load(CMediaInfo& info, const std::string& path, const StopFlag* stopFlag, const std::vector<std::string>& extra,
+         IToolRunner* runner)
 {
     info.Reset();
     CProbeComponent probe;
     probe.SetPath(ComponentPaths().probe);
+    probe.m_pRunner = runner;
     return probe.Probe(path, info, stopFlag, extra) == 0 ? 0 : -1;
 }
 

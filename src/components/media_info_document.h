@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "components/component.h"
 #include "core/model/found_file.h"
 #include "core/model/media_info.h"
 
@@ -13,7 +14,9 @@ namespace vorlix {
 // "MediaInfo"/"File" elements.
 int Parse(CMediaInfo& info, const std::string& documentPath);
 
-// Resets `info` and probes `path` with the probe tool. 0 or -1.
-int Load(CMediaInfo& info, const std::string& path, const StopFlag* stopFlag, const std::vector<std::string>& extra = {});
+// Resets `info` and probes `path` with the probe tool (run by `runner` when
+// given). 0 or -1.
+int Load(CMediaInfo& info, const std::string& path, const StopFlag* stopFlag, const std::vector<std::string>& extra = {},
+         IToolRunner* runner = nullptr);
 
 }  // namespace vorlix

@@ -59,19 +59,8 @@ int WaitWithStopFlag(pid_t pid, const std::atomic<int32_t>* stopFlag)
     int exitCode = -1;
     for (;;) {
         int32_t stop = stopFlag->load(std::memory_order_relaxed);
-        if (stop == 2 || stop == 3) {
-            auto deadline = std::chrono::steady_clock::now() + GRACE_PERIOD;
-            while (std::chrono::steady_clock::now() < deadline) {
-                if (Reaped(pid, exitCode))
-                    return exitCode;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (Reaped(pid, exitCode))
-                return exitCode;
-            kill(pid, SIGKILL);
-            BlockingWait(pid);
-            return -1;
-        }
+        if (stop == 2 || stop == 3)
+            return WaitOrKill(pid, GRACE_PERIOD);
         if (Reaped(pid, exitCode))
             return exitCode;
         std::this_thread::sleep_for(POLL_INTERVAL);
@@ -85,8 +74,7 @@ void RestoreChildSignal()
     signal(SIGCHLD, SIG_DFL);
 }
 
-int RunProcess(const std::string& path, const std::vector<std::string>& args,
-               const std::atomic<int32_t>* stopFlag)
+int StartProcess(const std::string& path, const std::vector<std::string>& args, int channel, pid_t& pid)
 {
     std::vector<char*> argv;
     for (const std::string& a : args)
@@ -97,8 +85,13 @@ int RunProcess(const std::string& path, const std::vector<std::string>& args,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (channel >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, channel, 0);
+        posix_spawn_file_actions_adddup2(&actions, channel, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     // No handle inheritance: nothing of ours beyond the three streams.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
@@ -112,16 +105,42 @@ int RunProcess(const std::string& path, const std::vector<std::string>& args,
     posix_spawnattr_setsigdefault(&attr, &all);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    pid_t pid = 0;
     int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
-    if (rc != 0)
-        return -1;
+    return rc == 0 ? 0 : -1;
+}
 
+int RunProcess(const std::string& path, const std::vector<std::string>& args,
+               const std::atomic<int32_t>* stopFlag)
+{
+    pid_t pid = 0;
+    if (StartProcess(path, args, -1, pid) != 0)
+        return -1;
     if (!stopFlag)
         return BlockingWait(pid);
     return WaitWithStopFlag(pid, stopFlag);
+}
+
+int WaitOrKill(pid_t pid, std::chrono::milliseconds wait)
+{
+    int exitCode = -1;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Reaped(pid, exitCode))
+            return exitCode;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (Reaped(pid, exitCode))
+        return exitCode;
+    KillProcess(pid);
+    return -1;
+}
+
+void KillProcess(pid_t pid)
+{
+    kill(pid, SIGKILL);
+    BlockingWait(pid);
 }
 
 }  // namespace vorlix

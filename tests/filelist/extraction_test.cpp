@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <thread>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "core/extract/frame_deviation.h"
 #include "platform/temp_file.h"
 #include "components/component_media_tools.h"
+#include "components/tool_server.h"
 
 namespace vorlix {
 namespace {
@@ -28,12 +30,14 @@ const std::string kFixtures = VORLIX_FIXTURES;
 class CRecordingTools : public CComponentMediaTools {
 public:
     int ExtractFrame(const std::string& path, const std::vector<std::string>& extra, const std::string& output,
-                     int32_t timeMs, const StopFlag* stopFlag) override
+                     int32_t timeMs, int32_t width, int32_t height, const StopFlag* stopFlag) override
     {
         m_times.push_back(timeMs);
-        return CComponentMediaTools::ExtractFrame(path, extra, output, timeMs, stopFlag);
+        m_sizes.push_back(std::to_string(width) + "x" + std::to_string(height));
+        return CComponentMediaTools::ExtractFrame(path, extra, output, timeMs, width, height, stopFlag);
     }
     std::vector<int32_t> m_times;
+    std::vector<std::string> m_sizes;
 };
 
 class ExtractionTest : public ::testing::Test {
@@ -169,6 +173,76 @@ TEST_F(ExtractionTest, VideoThumbnailsSkipBlankFrames)
     }
 }
 
+// The encoder is asked for the frame at the box size (as shown, with the
+// display aspect), never larger, so no full-size frame is decoded.
+TEST_F(ExtractionTest, VideoFramesAreAskedForAtTheBoxSize)
+{
+    struct Case {
+        const char* path;
+        int boxWidth, boxHeight;
+        const char* asked;  // 0x0: the frame's own size
+        int thumbWidth, thumbHeight;
+    } cases[] = {
+        {"/media/clip.mp4", 160, 120, "0x0", 128, 72},
+        {"/media/clip.mp4", 64, 48, "64x36", 64, 36},
+        {"/media/clip.mp4", 40, 100, "40x23", 40, 22},  // the encoder lowers odd sizes by one
+        {"/media/moving.webm", 48, 48, "48x32", 48, 32},
+    };
+    for (const Case& c : cases) {
+        CRecordingTools tools;
+        auto file = Record(kFixtures + c.path, CATEGORY_VIDEO);
+        EXTRACT_SETTINGS settings;
+        settings.thumbWidth = c.boxWidth;
+        settings.thumbHeight = c.boxHeight;
+        EXPECT_EQ(GetInfo(*file, tools, settings, nullptr), 0) << c.path;
+        EXPECT_EQ(tools.m_sizes, std::vector<std::string>{c.asked}) << c.path << " in " << c.boxWidth;
+        EXPECT_EQ(file->m_thumbnail.Width(), c.thumbWidth) << c.path;
+        EXPECT_EQ(file->m_thumbnail.Height(), c.thumbHeight) << c.path;
+    }
+    // Non-square pixels: a 100x100 picture shown at 2:1 fits as 160x80.
+    CMediaInfo info;
+    auto stream = std::make_unique<CStreamInfo>();
+    stream->m_nType = STREAM_VIDEO;
+    stream->m_nWidth = stream->m_nHeight = 100;
+    stream->m_nAspectNum = 2;
+    stream->m_nAspectDen = 1;
+    info.m_streams.push_back(std::move(stream));
+    info.m_dwFlags = MEDIA_HAS_VIDEO;
+    info.ClassifyStreams();
+    int32_t width = 0, height = 0;
+    VideoFrameSize(info, EXTRACT_SETTINGS{}, width, height);
+    EXPECT_EQ(width, 160);
+    EXPECT_EQ(height, 80);
+}
+
+// The tools' worker crashes on one file and hangs on another: those two
+// fail, every other file still gets its details and thumbnail.
+TEST_F(ExtractionTest, AWorkerThatCrashesOrHangsCostsThatFileAlone)
+{
+    char pattern[] = "/tmp/vorlix-worker-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const struct {
+        const char* fixture;
+        const char* name;
+        bool done;
+    } cases[] = {
+        {"/media/clip.mp4", "first.mp4", true},   {"/media/clip.mp4", "crash.mp4", false},
+        {"/media/clip.webm", "after.webm", true}, {"/media/moving.webm", "hang.webm", false},
+        {"/media/clip.flv", "last.flv", true},
+    };
+    CToolServerPool pool({VORLIX_STAND_IN_SERVER, std::string(VORLIX_BIN_DIR) + "/Components"}, 1,
+                         std::chrono::milliseconds(2000));
+    CComponentMediaTools tools(&pool);
+    for (const auto& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        std::filesystem::copy_file(kFixtures + c.fixture, path);
+        auto file = Record(path, CATEGORY_VIDEO);
+        EXPECT_EQ(GetInfo(*file, tools, EXTRACT_SETTINGS{}, nullptr), c.done ? 0 : -1) << c.name;
+        EXPECT_EQ(file->m_thumbnail.IsValid(), c.done) << c.name;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(ExtractionTest, ProbeSetsTitleSizeAndCategory)
 {
     struct Case {
@@ -267,8 +341,8 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return -1;
     }
-    int ExtractFrame(const std::string&, const std::vector<std::string>&, const std::string&, int32_t,
-                     const StopFlag*) override
+    int ExtractFrame(const std::string&, const std::vector<std::string>&, const std::string&, int32_t, int32_t,
+                     int32_t, const StopFlag*) override
     {
         return -1;
     }
@@ -299,7 +373,7 @@ public:
 
 TEST(ExtractWorkersTest, ThreadCountsPerCategory)
 {
-    const int expected[] = {0, 1, 2, 1, 0};
+    const int expected[] = {0, 2, 2, 1, 0};
     for (int32_t category = CATEGORY_NONE; category <= CATEGORY_FLASH; ++category)
         EXPECT_EQ(ExtractThreadCount(category), expected[category]) << category;
 }

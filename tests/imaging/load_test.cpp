@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "imaging/image.h"
+#include "imaging/png_encoder.h"
 
 namespace vorlix {
 namespace {
@@ -226,6 +227,38 @@ TEST(LoadForBox, BigPngShrinksByAWholeFactorWhileDecoding)
     ASSERT_EQ(image.Width(), 534);
     EXPECT_TRUE(Same(image.PixelColor(266, 100), PIXEL_RGBA{170, 85, 0, 255}));
     EXPECT_TRUE(Same(image.PixelColor(266, 300), PIXEL_RGBA{255, 255, 255, 85}));
+}
+
+// Pixels that inflate to more than 64 MiB are not inflated in one piece:
+// libpng streams them, shrinking row by row, with the same result.
+TEST(LoadForBox, AVeryBigPngShrinksRowByRowToo)
+{
+    const int side = 4097;  // (4097 * 4 + 1) * 4097 bytes inflated
+    CImage big;
+    ASSERT_TRUE(big.Allocate(side, side));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            uint8_t* p = big.Bits() + (static_cast<size_t>(y) * side + x) * 4;
+            const PIXEL_RGBA colour = y < 2048 ? (x < 2048 ? PIXEL_RGBA{255, 0, 0, 255} : PIXEL_RGBA{0, 255, 0, 255})
+                                               : (x < 2048 ? PIXEL_RGBA{0, 0, 0, 0} : PIXEL_RGBA{255, 255, 255, 255});
+            p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = colour.a;
+        }
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePng(big, png));
+    CImage image;
+    ASSERT_TRUE(image.LoadFromMemory(png));
+    ASSERT_EQ(image.Width(), side);
+    const std::string path = testing::TempDir() + "/very_big.png";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    ASSERT_TRUE(image.LoadForBox(path, FILE_BODY{}, 160, 120));
+    unlink(path.c_str());
+    ASSERT_EQ(image.Width(), 513);  // by 8
+    ASSERT_EQ(image.Height(), 513);
+    EXPECT_EQ(image.SourceWidth(), side);
+    EXPECT_TRUE(Same(image.PixelColor(100, 100), PIXEL_RGBA{255, 0, 0, 255}));
+    EXPECT_TRUE(Same(image.PixelColor(400, 100), PIXEL_RGBA{0, 255, 0, 255}));
+    EXPECT_EQ(image.PixelColor(100, 400).a, 0);
+    EXPECT_TRUE(Same(image.PixelColor(512, 512), PIXEL_RGBA{255, 255, 255, 255}));
 }
 
 TEST(LoadForBox, FormatsThatCanShrinkWhileDecodingDoAndTheOthersDecodeWhole)

@@ -5,6 +5,7 @@
 
 #include "components/component_paths.h"
 #include "components/encode_component.h"
+#include "components/tool_server.h"
 #include "imaging/image.h"
 #include "platform/copydata_channel.h"
 #include "test_files.h"
@@ -135,6 +136,40 @@ struct REFUSAL {
     std::vector<std::string> args;
     int code;  // 2 a bad command line, 1 cannot do it
 };
+
+// As the extraction worker, codrix answers each request with the exit code
+// the tool named would have had, and writes what that tool writes.
+TEST(Codrix, ServesProbesAndGrabsInOneProcess)
+{
+    CScratchFolder dir;
+    const COMPONENT_PATHS paths = ResolveComponentPaths(VORLIX_BIN_DIR);
+    const std::string probe = paths.probe, encoder = paths.encoder;
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* output;  // written by the request, or nullptr
+    } requests[] = {
+        {{probe, Fixture("clip.mp4"), "-o", dir.Path() + "/a.xml"}, 0, "a.xml"},
+        {{encoder, "-i", Fixture("clip.webm"), "-ss", "1", "-s", "64x36", "-y", dir.Path() + "/a.jpg"}, 0, "a.jpg"},
+        {{encoder, "-i", Fixture("clip.webm"), "-vf", "x", dir.Path() + "/b.jpg"}, 2, nullptr},
+        {{probe, dir.Write("junk", std::string(300, '\x01')), "-o", dir.Path() + "/b.xml"}, 1, nullptr},
+        {{"/bin/ls", "-l"}, 2, nullptr},
+        {{probe, "--help"}, 0, nullptr},
+        {{probe, Fixture("tone.mp3"), "-o", dir.Path() + "/c.xml"}, 0, "c.xml"},
+    };
+    CToolServer server({encoder, "-serve"});
+    for (const auto& r : requests) {
+        EXPECT_EQ(server.Run(r.args, nullptr), r.code) << test::Shown(r.args);
+        EXPECT_TRUE(server.IsRunning());
+        if (r.output) {
+            EXPECT_FALSE(ReadText(dir.Path() + "/" + r.output).empty()) << r.output;
+        }
+    }
+    CImage frame;
+    ASSERT_TRUE(frame.Load(dir.Path() + "/a.jpg"));
+    EXPECT_EQ(frame.Width(), 64);
+    EXPECT_NE(ReadText(dir.Path() + "/c.xml").find("MediaInfo"), std::string::npos);
+}
 
 TEST(Codrix, RefusesWhatItCannotDo)
 {

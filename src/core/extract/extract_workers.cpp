@@ -7,11 +7,11 @@ namespace vorlix {
 int ExtractThreadCount(int32_t category)
 {
     switch (category) {
-    case CATEGORY_IMAGE:
     case CATEGORY_AUDIO:
         return 1;
-    case CATEGORY_VIDEO:
-        return 2;  // each video takes two tool runs
+    case CATEGORY_IMAGE:  // decoding keeps a core busy: one thread per core of a two-core machine
+    case CATEGORY_VIDEO:  // each video takes two tool runs
+        return 2;
     default:
         return 0;
     }

@@ -6,6 +6,7 @@
 
 #include "core/extract/frame_deviation.h"
 #include "core/save/save_name.h"
+#include "imaging/image_scaler.h"
 #include "platform/decoded_size.h"
 #include "platform/temp_file.h"
 
@@ -162,11 +163,16 @@ int MakeVideoThumbnail(CFoundFile& file, IMediaTools& tools, const EXTRACT_SETTI
     if (ToolRangeArgument(file, extra) && !frameFile.Path().empty()) {
         int32_t t = settings.firstFrameMs;
         const int64_t duration = file.m_mediaInfo.GetDurationMs();
+        // The encoder scales to the box, so no full-size frame is written or decoded.
+        int32_t width = 0, height = 0;
+        VideoFrameSize(file.m_mediaInfo, settings, width, height);
         while (!IsStopped(stopFlag)) {
-            if (tools.ExtractFrame(file.m_strPath, extra, frameFile.Path(), t, stopFlag) != 0 || IsStopped(stopFlag))
+            if (tools.ExtractFrame(file.m_strPath, extra, frameFile.Path(), t, width, height, stopFlag) != 0 ||
+                IsStopped(stopFlag))
                 break;
             CImage frame;
-            if (!frame.Load(frameFile.Path(), ImageFormat::Jpeg) || IsStopped(stopFlag))
+            if (!frame.LoadForBox(frameFile.Path(), FILE_BODY{}, settings.thumbWidth, settings.thumbHeight) ||
+                IsStopped(stopFlag))
                 break;
             if (FrameDeviation(frame) >= BLANK_FRAME_LIMIT) {
                 result = KeepThumbnail(frame, settings, file) ? 0 : -1;
@@ -179,6 +185,28 @@ int MakeVideoThumbnail(CFoundFile& file, IMediaTools& tools, const EXTRACT_SETTI
     }
     file.m_wState = (file.m_wState & ~STATE_THUMB_BUSY) | STATE_THUMB_DONE;
     return result;
+}
+
+void VideoFrameSize(const CMediaInfo& info, const EXTRACT_SETTINGS& settings, int32_t& width, int32_t& height)
+{
+    width = height = 0;
+    const CStreamInfo* video = info.GetVideoStream();
+    if (!video || video->m_nWidth <= 0 || video->m_nHeight <= 0)
+        return;
+    // Non-square pixels: the shown width follows the display aspect.
+    int64_t shownWidth = video->m_nWidth;
+    if (video->m_nAspectNum > 0 && video->m_nAspectDen > 0)
+        shownWidth = (static_cast<int64_t>(video->m_nHeight) * video->m_nAspectNum + video->m_nAspectDen / 2) /
+                     video->m_nAspectDen;
+    if (shownWidth <= 0 || shownWidth > 16384)
+        shownWidth = video->m_nWidth;
+    int fitWidth = 0, fitHeight = 0;
+    FitInBox(static_cast<int>(shownWidth), video->m_nHeight, settings.thumbWidth, settings.thumbHeight, fitWidth,
+             fitHeight);
+    if (fitWidth == video->m_nWidth && fitHeight == video->m_nHeight)
+        return;
+    width = fitWidth;
+    height = fitHeight;
 }
 
 bool ForgetThumbnail(CFoundFile& file)

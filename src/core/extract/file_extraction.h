@@ -22,9 +22,10 @@ public:
     // the "-range" arguments of a body inside a cache container.
     virtual int Probe(const std::string& path, const std::vector<std::string>& extra, CMediaInfo& info,
                       const StopFlag* stopFlag) = 0;
-    // One JPEG frame at timeMs into `output`. 0 or -1.
+    // One JPEG frame at timeMs into `output`, scaled to width x height
+    // (0 x 0: the frame's own size). 0 or -1.
     virtual int ExtractFrame(const std::string& path, const std::vector<std::string>& extra, const std::string& output,
-                             int32_t timeMs, const StopFlag* stopFlag) = 0;
+                             int32_t timeMs, int32_t width, int32_t height, const StopFlag* stopFlag) = 0;
 };
 
 struct EXTRACT_SETTINGS {
@@ -48,6 +49,9 @@ int ReadMediaInfo(CFoundFile& file, IMediaTools& tools, const StopFlag* stopFlag
 int ReadImage(CFoundFile& file, const EXTRACT_SETTINGS& settings);
 int MakeVideoThumbnail(CFoundFile& file, IMediaTools& tools, const EXTRACT_SETTINGS& settings,
                        const StopFlag* stopFlag);
+// The size to ask the encoder for: the video's picture as shown (its display
+// aspect) fitted into the box; 0 x 0 when that is the stored size itself.
+void VideoFrameSize(const CMediaInfo& info, const EXTRACT_SETTINGS& settings, int32_t& width, int32_t& height);
 // Lets the next GetInfo make the thumbnail again (the box size changed); the
 // old one stays until then. False when the record has no thumbnail.
 bool ForgetThumbnail(CFoundFile& file);
