@@ -473,6 +473,14 @@ TEST_F(FileViewTest, UsualTextsShowWholeInColumnsAndStatusBar)
     };
     for (const RECORD& r : usual)
         files->AddFile(MakeRecord(r, CATEGORY_VIDEO));
+    // A video kept at its start and its end: "67.1 KB of 612.1 MB".
+    auto partial = MakeRecord({"/c/d_s", "d", "mp4", 65536, 1280, 720, 0, 1767225599}, CATEGORY_VIDEO);
+    partial->m_container = ContainerKind::ChromiumSimple;
+    partial->m_body.ranges = {{24, 65536}};
+    partial->m_pastGap = {{641800000, 24 + 65536, 3193}};
+    partial->m_nStoredTotal = 65536 + 3193;
+    partial->m_nFullSize = 641800000 + 3193;
+    files->AddFile(std::move(partial));
     QApplication::processEvents();
     const QFontMetrics metrics = files->fontMetrics();
     const QStringList headings = {"", "", "Format", "Resolution", "Duration", "Size", "Date"};

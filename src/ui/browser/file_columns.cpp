@@ -39,6 +39,27 @@ const FILE_COLUMN& FileColumn(int column)
     return kColumns[column >= 0 && column < COLUMN_COUNT ? column : COLUMN_FILE_NAME];
 }
 
+namespace {
+
+// "980.0 KB", "2.1 MB", "1.3 GB": short enough for the column beside its full size.
+QString ShortSize(int64_t bytes)
+{
+    if (bytes >= (int64_t(1) << 30))
+        return QString::asprintf("%.1f GB", bytes / 1073741824.0);
+    if (bytes >= (int64_t(1) << 20))
+        return QString::asprintf("%.1f MB", bytes / 1048576.0);
+    return QString::asprintf("%.1f KB", bytes / 1024.0);
+}
+
+// "2.1 MB of 3.2 MB" when the full size is known, else "2.1 MB (partial)".
+QString PartialSizeText(int64_t stored, int64_t full)
+{
+    return full >= 0 ? ShortSize(stored) + QStringLiteral(" of ") + ShortSize(full)
+                     : ShortSize(stored) + QStringLiteral(" (partial)");
+}
+
+}  // namespace
+
 std::unique_ptr<CFoundFile> WidestUsualRecord()
 {
     auto file = std::make_unique<CFoundFile>();
@@ -58,7 +79,11 @@ int ColumnWidth(int column, const QFontMetrics& metrics)
     if (column == COLUMN_THUMBNAIL)
         return info.m_nWidth;
     const int heading = metrics.horizontalAdvance(QString::fromLatin1(info.m_pszHeading)) + SORT_ARROW;
-    const int usual = metrics.horizontalAdvance(ColumnText(*WidestUsualRecord(), column));
+    const auto widest = WidestUsualRecord();
+    int usual = metrics.horizontalAdvance(ColumnText(*widest, column));
+    // A body kept in part says how much of how much: the widest size text there is.
+    if (column == COLUMN_SIZE)
+        usual = std::max(usual, metrics.horizontalAdvance(PartialSizeText(widest->m_nSize, widest->m_nSize)));
     return std::max(info.m_nWidth, std::max(heading, usual) + CELL_PADDING);
 }
 
@@ -76,26 +101,11 @@ QString DurationText(const CFoundFile& file)
     return QString::fromStdString(FormatTimeUs(file.m_mediaInfo.m_nDuration, false, false, false));
 }
 
-namespace {
-
-// "980.0 KB", "2.1 MB", "1.3 GB": short enough for the column beside its full size.
-QString ShortSize(int64_t bytes)
-{
-    if (bytes >= (int64_t(1) << 30))
-        return QString::asprintf("%.1f GB", bytes / 1073741824.0);
-    if (bytes >= (int64_t(1) << 20))
-        return QString::asprintf("%.1f MB", bytes / 1048576.0);
-    return QString::asprintf("%.1f KB", bytes / 1024.0);
-}
-
-}  // namespace
-
 QString SizeText(const CFoundFile& file)
 {
     // A body kept in part shows how much of it the cache has.
     if (!file.IsBodyComplete())
-        return file.m_nFullSize >= 0 ? ShortSize(file.m_nStoredTotal) + QStringLiteral(" of ") + ShortSize(file.m_nFullSize)
-                                     : ShortSize(file.m_nStoredTotal) + QStringLiteral(" (partial)");
+        return PartialSizeText(file.m_nStoredTotal, file.m_nFullSize);
     if (file.m_nSize < 0)
         return {};
     QLocale locale;
