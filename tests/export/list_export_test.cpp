@@ -55,8 +55,13 @@ std::vector<std::unique_ptr<CFoundFile>> MakeRecords()
             file->m_nHeight = 360;
             file->m_thumbnail.Allocate(4, 3);
         }
-        // As a window's list keeps it: only the compact form.
+        // As a window's list keeps it: only the compact form; and a body the
+        // cache kept in part.
         if (record.path == "/cache/g") {
+            file->m_container = ContainerKind::ChromiumSimple;
+            file->m_body.ranges = {{24, 1000}};
+            file->m_nStoredTotal = 1000;
+            file->m_nFullSize = 5000;
             CImage picture;
             picture.Allocate(5, 2);
             file->m_compactThumbnail.Encode(picture);
@@ -109,7 +114,8 @@ TEST(ListExport, StrictReadersGetTheHostileTextBack)
           "1\tURL\t\"https://e.com/<script>?a=1&b=\\\"2\\\"\"", "1\tContent Type\t\"text/html\\\"><script>\"",
           "2\tFile Name\t\"a\\\"b,c.jpg\"", "2\tCache File\t\"/cache/caf\\ufffd\"",
           "3\tFile Name\t\"'=HYPERLINK(\\\"http://evil\\\")\"", "3\tURL\t\"https://e.com/\\ufffd\\ufffd\\\\x1b[2J\"",
-          "4\tFile Name\t\"'-2+3\\\\x0d\\\\x0a\\\\x01\""}},
+          "4\tFile Name\t\"'-2+3\\\\x0d\\\\x0a\\\\x01\"", "0\tComplete\t\"yes\"", "0\tStored (bytes)\t\"\"",
+          "4\tComplete\t\"no\"", "4\tStored (bytes)\t\"1000\"", "4\tFull Size (bytes)\t\"5000\""}},
         {ListFormat::Html,
          "html",
          {"0\tFile Name\t\"plain.jpg\"", "1\tFile Name\t\"<script>alert(1)</script>\"",
@@ -117,14 +123,14 @@ TEST(ListExport, StrictReadersGetTheHostileTextBack)
           "1\tURL\t\"https://e.com/<script>?a=1&b=\\\"2\\\"\"", "1\tContent Type\t\"text/html\\\"><script>\"",
           "2\tFile Name\t\"a\\\"b,c.jpg\"", "2\tCache File\t\"/cache/caf\\ufffd\"",
           "3\tFile Name\t\"=HYPERLINK(\\\"http://evil\\\")\"", "3\tURL\t\"https://e.com/\\ufffd\\ufffd\\\\x1b[2J\"",
-          "4\tFile Name\t\"-2+3\\\\x0d\\\\x0a\\\\x01\""}},
+          "4\tFile Name\t\"-2+3\\\\x0d\\\\x0a\\\\x01\"", "4\tComplete\t\"no\"", "4\tFull Size (bytes)\t\"5000\""}},
         {ListFormat::JsonLines,
          "jsonl",
          {"0\tname\t\"plain.jpg\"", "0\tsize\t2048", "1\tname\t\"<script>alert(1)</script>\"",
           "1\tpath\t\"/cache/line\\nbreak \\\"q\\\",x\"", "1\twidth\t640",
           "1\tthumbnail\t{\"width\": 4, \"height\": 3}", "2\tname\t\"a\\\"b,c.jpg\"",
           "2\tpath_bytes\t\"2f63616368652f636166e9\"", "3\turl\t\"https://e.com/\\udcff\\udcfe\\u001b[2J\"",
-          "4\tname\t\"-2+3\\r\\n\\u0001\"", "4\tthumbnail\t{\"width\": 5, \"height\": 2}"}},
+          "4\tname\t\"-2+3\\r\\n\\u0001\"", "4\tcomplete\tfalse", "4\tfull_size\t5000", "4\tthumbnail\t{\"width\": 5, \"height\": 2}"}},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -57,6 +57,23 @@ std::string Date(const CFoundFile& file)
     return text;
 }
 
+// A body the cache kept in part: "no", with the bytes it kept and, when the
+// response said, the whole body's size.
+std::string Complete(const CFoundFile& file)
+{
+    return file.IsBodyComplete() ? "yes" : "no";
+}
+
+std::string StoredSize(const CFoundFile& file)
+{
+    return file.IsBodyComplete() ? std::string() : std::to_string(file.m_nStoredTotal);
+}
+
+std::string FullSize(const CFoundFile& file)
+{
+    return file.IsBodyComplete() || file.m_nFullSize < 0 ? std::string() : std::to_string(file.m_nFullSize);
+}
+
 struct COLUMN {
     const char* heading;
     std::string (*value)(const CFoundFile&);
@@ -73,6 +90,9 @@ const COLUMN kColumns[] = {
     {"URL", [](const CFoundFile& file) { return file.m_strUrl; }, true},
     {"Content Type", [](const CFoundFile& file) { return file.m_strContentType; }, true},
     {"Cache File", [](const CFoundFile& file) { return file.m_strPath; }, true},
+    {"Complete", Complete, false},
+    {"Stored (bytes)", StoredSize, false},
+    {"Full Size (bytes)", FullSize, false},
 };
 
 // RFC 4180: a field holding a quote, comma or line break is quoted, its
