@@ -84,6 +84,21 @@ TEST(SitePath, LongNamesDifferingAtTheEndStayApart)
     EXPECT_LE(length, 2048u + 18u);
 }
 
+// A copy of a body kept in part says so, so the whole copy keeps the clean name.
+TEST(SitePath, ABodyKeptInPartIsNamedSo)
+{
+    CFoundFile whole, part;
+    whole.m_strFormat = part.m_strFormat = "mp4";
+    whole.m_strUrl = part.m_strUrl = "https://h.test/v/clip.mp4";
+    part.m_container = ContainerKind::ChromiumSimple;
+    part.m_body.ranges = {{24, 65536}};
+    part.m_nStoredTotal = 65536;
+    part.m_nFullSize = 6425721;
+    EXPECT_EQ(SitePath(whole).name, "clip.mp4");
+    EXPECT_EQ(SitePath(part).name, "clip (partial).mp4");
+    EXPECT_EQ(SitePath(part).folders, SitePath(whole).folders);
+}
+
 class SaveBySiteTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -153,7 +153,10 @@ SITE_PATH SitePath(const CFoundFile& file)
         name.erase(name.find_last_of('.'));
     if (query < fragment && query + 1 < std::min(fragment, url.size()))
         name += "_" + PercentDecode(url.substr(query + 1, std::min(fragment, url.size()) - query - 1));
-    const std::string extension = file.m_strFormat.empty() ? "" : "." + SanitizeFileName(file.m_strFormat);
+    // As with Save: a copy of a body kept in part never takes a whole copy's name.
+    std::string extension = file.IsBodyComplete() ? "" : " (partial)";
+    if (!file.m_strFormat.empty())
+        extension += "." + SanitizeFileName(file.m_strFormat);
     site.name = SanitizeFileName(Shortened(name, SITE_COMPONENT_MAX_BYTES - extension.size())) + extension;
     return site;
 }
