@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include "tour_shot.h"
 #include "app/finder_app.h"
 #include "app/main_frame.h"
 #include "ui/browser/app_view.h"
@@ -17,16 +18,6 @@
 #include "ui/browser/find_frame.h"
 #include "ui/browser/scan_view.h"
 #include "ui/framework/command_ids.h"
-
-namespace {
-
-void Shoot(const QString& folder, const char* name)
-{
-    QTest::qWait(600);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + QLatin1String(name));
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

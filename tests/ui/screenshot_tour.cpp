@@ -7,6 +7,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "tour_shot.h"
 #include "app/about_dialog.h"
 #include "app/finder_app.h"
 #include "app/main_frame.h"
@@ -23,12 +24,6 @@
 #include "test_server.h"
 
 namespace {
-
-void Shoot(const QString& folder, const char* name)
-{
-    QTest::qWait(600);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + QLatin1String(name));
-}
 
 template <class T>
 T* VisibleWindow()

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tour_shot.h"
 #include "app/finder_app.h"
 #include "app/main_frame.h"
 #include "ui/browser/app_view.h"
@@ -21,16 +22,6 @@
 #include "ui/browser/find_frame.h"
 #include "ui/browser/save_all_dialog.h"
 #include "ui/browser/scan_view.h"
-
-namespace {
-
-void Shoot(const QString& folder, const char* name)
-{
-    QTest::qWait(600);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + QLatin1String(name));
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
